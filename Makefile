@@ -1,0 +1,46 @@
+# helix7: make play | make test | make deps | make build | make content | make fuzz | make bench
+SHELL := /bin/bash
+BUILD ?= build
+TEST_BUILD ?= build-test
+JOBS ?= $(shell nproc)
+WERROR := $(if $(CI),ON,OFF)
+SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
+
+# Everything the project builds, tests and makes content with, from Debian.
+DEB_PACKAGES := build-essential cmake ninja-build pkg-config \
+	libsdl2-dev libmpg123-dev libjpeg62-turbo-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri libegl-mesa0 \
+	libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev \
+	xvfb xauth xdotool ffmpeg lame libjpeg-turbo-progs libassimp-dev libfreetype-dev fonts-dejavu-core
+
+.PHONY: deps build play test test-build clean
+
+deps:
+	@missing=$$(for p in $(DEB_PACKAGES); do \
+		dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed' || echo $$p; done); \
+	if [ -n "$$missing" ]; then \
+		echo "make deps: installing" $$missing; \
+		$(SUDO) apt-get update -qq && \
+		$(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $$missing >/dev/null; \
+	fi
+
+$(BUILD)/build.ninja:
+	cmake -S . -B $(BUILD) -G Ninja -DHELIX7_WERROR=$(WERROR)
+
+build: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS)
+
+play: build
+	./$(BUILD)/helix7
+
+$(TEST_BUILD)/build.ninja:
+	cmake -S . -B $(TEST_BUILD) -G Ninja -DHELIX7_WERROR=$(WERROR) -DHELIX7_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+
+test-build: deps $(TEST_BUILD)/build.ninja
+	cmake --build $(TEST_BUILD) -j $(JOBS)
+
+# The tests run in the sanitizer build; the plain build is made too, since it is what `make play` runs.
+test: build test-build
+	ctest --test-dir $(TEST_BUILD) --output-on-failure -j $(JOBS)
+
+clean:
+	rm -rf $(BUILD) $(TEST_BUILD)

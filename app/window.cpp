@@ -1,0 +1,132 @@
+// Window, OpenGL context, initial state, projection and the window procedure.
+#include "app/window.h"
+
+#include "app/display_options.h"
+#include "app/keys.h"
+#include "platform/message_box.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+platform::Window* windowHandle = nullptr;
+platform::DeviceContext* deviceContext = nullptr;
+platform::GLContext* glContext = nullptr;
+
+namespace {
+
+bool failOpen(const char* text) {
+    closeWindow();
+    platform::showMessageBox(text, "ERROR", MB_OK, MB_ICONEXCLAMATION);
+    return false;
+}
+
+}  // namespace
+
+void reportError(const char* text) { platform::showMessageBox(text, "vorlunk", MB_OK, 0); }
+
+bool openWindow(const char* title, int width, int height, int bits, bool fullscreen) {
+    displayOptions.fullscreen = fullscreen;
+    if (!platform::registerWindowClass(windowProcedure)) {
+        reportError("Failed To Register The Window Class.");
+        return false;
+    }
+    if (displayOptions.fullscreen && !platform::changeDisplayMode(width, height, bits)) {
+        int answer = platform::showMessageBox("fullscreen not available, use windowed mode?", "vorlund", MB_YESNO,
+                                              MB_ICONEXCLAMATION);
+        if (answer != IDYES) {
+            platform::showMessageBox("closing", "ERROR", MB_OK, MB_ICONSTOP);
+            return false;
+        }
+        displayOptions.fullscreen = false;
+    }
+    if (displayOptions.fullscreen) platform::showCursor(false);
+
+    windowHandle = platform::createWindow(title, width, height, displayOptions.fullscreen);
+    if (!windowHandle) return failOpen("Window Creation Error.");
+    deviceContext = platform::getDeviceContext(windowHandle);
+    if (!deviceContext) return failOpen("Can't Create A GL Device Context.");
+    platform::PixelFormatDescriptor pixelFormat;
+    pixelFormat.colourBits = bits;
+    int format = platform::choosePixelFormat(deviceContext, pixelFormat);
+    if (!format) return failOpen("Can't Find A Suitable PixelFormat.");
+    if (!platform::setPixelFormat(deviceContext, format, pixelFormat)) return failOpen("Can't Set The PixelFormat.");
+    glContext = platform::createContext(deviceContext);
+    if (!glContext) return failOpen("Can't Create A GL Rendering Context.");
+    if (!platform::makeCurrent(deviceContext, glContext)) return failOpen("Can't Activate The GL Rendering Context.");
+    platform::showWindow(windowHandle);
+    if (!initGLState()) return failOpen("Initialization Failed.");
+    resizeViewport(width, height);
+    return true;
+}
+
+void closeWindow() {
+    if (displayOptions.fullscreen) {
+        platform::restoreDisplayMode();
+        platform::showCursor(true);
+    }
+    if (glContext) {
+        if (!platform::makeCurrent(nullptr, nullptr)) reportError("Release Of DC And RC Failed.");
+        if (!platform::deleteContext(glContext)) reportError("Release Rendering Context Failed.");
+        glContext = nullptr;
+    }
+    if (deviceContext && !platform::releaseDeviceContext(windowHandle, deviceContext)) {
+        reportError("Release Device Context Failed.");
+        deviceContext = nullptr;
+    }
+    if (windowHandle && !platform::destroyWindow(windowHandle)) {
+        reportError("Could Not Release hWnd.");
+        windowHandle = nullptr;
+    }
+}
+
+void resizeViewport(int width, int height) {
+    if (height == 0) height = 1;
+    glViewport(0, 0, width, height);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(35.0, double(width) / double(height), 0.01, 30.0);
+    glMatrixMode(GL_MODELVIEW);
+}
+
+bool initGLState() {
+    glShadeModel(GL_SMOOTH);
+    glClearColor(0.1f, 0.2f, 0.3f, 0.0f);
+    glClearDepth(100.0);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    const GLfloat fogColour[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    glFogfv(GL_FOG_COLOR, fogColour);
+    glFogf(GL_FOG_START, 1e-8f);
+    glFogf(GL_FOG_END, 0.5f);
+    glFogi(GL_FOG_MODE, GL_LINEAR);
+    glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
+    glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
+    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+    return true;
+}
+
+intptr_t windowProcedure(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    switch (message) {
+    case WM_ACTIVATE:
+        windowActive = highWord(wParam) == 0;
+        return 0;
+    case WM_SYSCOMMAND:
+        if (wParam == SC_SCREENSAVE || wParam == SC_MONITORPOWER) return 0;
+        break;
+    case WM_CLOSE:
+        platform::postQuitMessage(0);
+        return 0;
+    case WM_KEYDOWN:
+        keys[wParam & 0xFF] = true;
+        return 0;
+    case WM_KEYUP:
+        keys[wParam & 0xFF] = false;
+        return 0;
+    case WM_SIZE:
+        resizeViewport(lowWord(uintptr_t(lParam)), highWord(uintptr_t(lParam)));
+        return 0;
+    default:
+        break;
+    }
+    return platform::defaultWindowProcedure(window, message, wParam, lParam);
+}

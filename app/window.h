@@ -1,0 +1,22 @@
+// The presentation's one window and its OpenGL context.
+#pragma once
+#include "platform/window.h"
+
+#include <cstdint>
+
+extern platform::Window* windowHandle;
+extern platform::DeviceContext* deviceContext;
+extern platform::GLContext* glContext;
+
+// Opens the window with an active context, the initial GL state and the
+// projection; false after its message box (and after undoing what it did).
+bool openWindow(const char* title, int width, int height, int bits, bool fullscreen);
+// Restores the display mode and releases context, device context and window;
+// safe on a partly built window.
+void closeWindow();
+void resizeViewport(int width, int height);
+bool initGLState();
+intptr_t windowProcedure(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+
+// The shared error box: caption "vorlunk", an OK button, no icon.
+void reportError(const char* text);

@@ -1,0 +1,57 @@
+// The window, its OpenGL context and the message pump, over SDL2.
+//
+// The calls follow the steps of a Win32 OpenGL start-up (register a class,
+// switch the display mode, create the window, get its device context, set a
+// pixel format, create and activate a context) so that the engine can report
+// each step's failure as it always has. Each step does the SDL work that
+// corresponds to it.
+#pragma once
+#include "platform/messages.h"
+
+namespace platform {
+
+struct DeviceContext;
+struct GLContext;
+
+struct PixelFormatDescriptor {
+    int colourBits = 32;
+    int depthBits = 16;
+    bool doubleBuffer = true;
+};
+
+// Starts SDL's video subsystem and remembers the procedure that dispatched
+// messages go to.
+bool registerWindowClass(WindowProcedure procedure);
+
+// Switches the display to width x height with at least `bits` of colour; false
+// when the display has no such mode. restoreDisplayMode undoes it.
+bool changeDisplayMode(int width, int height, int bits);
+void restoreDisplayMode();
+void showCursor(bool visible);
+
+// A window of width x height at the top-left corner; `popup` makes it a
+// borderless fullscreen window in the mode set by changeDisplayMode.
+Window* createWindow(const char* title, int width, int height, bool popup);
+bool destroyWindow(Window* window);
+void showWindow(Window* window);
+
+DeviceContext* getDeviceContext(Window* window);
+bool releaseDeviceContext(Window* window, DeviceContext* deviceContext);
+int choosePixelFormat(DeviceContext* deviceContext, const PixelFormatDescriptor& descriptor);
+bool setPixelFormat(DeviceContext* deviceContext, int format, const PixelFormatDescriptor& descriptor);
+
+GLContext* createContext(DeviceContext* deviceContext);
+bool makeCurrent(DeviceContext* deviceContext, GLContext* context);
+bool deleteContext(GLContext* context);
+void swapBuffers(DeviceContext* deviceContext);
+
+// The message queue. peekMessage removes and returns the next waiting message.
+bool peekMessage(Message& message);
+intptr_t dispatchMessage(const Message& message);
+void postQuitMessage(int exitCode);
+intptr_t defaultWindowProcedure(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+
+// The window's drawable size in pixels.
+void clientSize(Window* window, int& width, int& height);
+
+}  // namespace platform

@@ -1,0 +1,112 @@
+#include "app/display_options.h"
+#include "app/keys.h"
+#include "app/window.h"
+#include "support/gl_test.h"
+
+#include <GL/gl.h>
+
+#include <cmath>
+
+namespace {
+
+class WindowTest : public GlTest {};
+
+TEST_F(WindowTest, InitialStateIsSet) {
+    GLfloat clear[4];
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+    EXPECT_FLOAT_EQ(clear[0], 0.1f);
+    EXPECT_FLOAT_EQ(clear[1], 0.2f);
+    EXPECT_FLOAT_EQ(clear[2], 0.3f);
+    EXPECT_FLOAT_EQ(clear[3], 0.0f);
+    GLfloat depthClear;
+    glGetFloatv(GL_DEPTH_CLEAR_VALUE, &depthClear);
+    EXPECT_FLOAT_EQ(depthClear, 1.0f) << "100 is clamped to 1";
+    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+    EXPECT_FALSE(glIsEnabled(GL_FOG));
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_GEN_S));
+    GLint value;
+    glGetIntegerv(GL_DEPTH_FUNC, &value);
+    EXPECT_EQ(value, GL_LEQUAL);
+    glGetIntegerv(GL_SHADE_MODEL, &value);
+    EXPECT_EQ(value, GL_SMOOTH);
+    glGetIntegerv(GL_FOG_MODE, &value);
+    EXPECT_EQ(value, GL_LINEAR);
+    GLfloat fogEnd;
+    glGetFloatv(GL_FOG_END, &fogEnd);
+    EXPECT_FLOAT_EQ(fogEnd, 0.5f);
+    glGetTexGeniv(GL_S, GL_TEXTURE_GEN_MODE, &value);
+    EXPECT_EQ(value, GL_SPHERE_MAP);
+    glGetTexGeniv(GL_T, GL_TEXTURE_GEN_MODE, &value);
+    EXPECT_EQ(value, GL_SPHERE_MAP);
+    glGetIntegerv(GL_PERSPECTIVE_CORRECTION_HINT, &value);
+    EXPECT_EQ(value, GL_NICEST);
+}
+
+// gluPerspective puts f / aspect at [0] and f at [5], so their ratio is the aspect.
+double projectionAspect() {
+    GLdouble m[16];
+    glGetDoublev(GL_PROJECTION_MATRIX, m);
+    return m[5] / m[0];
+}
+
+TEST_F(WindowTest, ResizeSetsViewportAndPerspective) {
+    resizeViewport(320, 200);
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[2], 320);
+    EXPECT_EQ(viewport[3], 200);
+    EXPECT_NEAR(projectionAspect(), 1.6, 1e-6);
+    GLdouble m[16];
+    glGetDoublev(GL_PROJECTION_MATRIX, m);
+    EXPECT_NEAR(m[5], 1.0 / std::tan(17.5 * 3.14159265358979323846 / 180.0), 1e-6) << "35 degrees vertical field of view";
+    EXPECT_NEAR(m[14], -2.0 * 30.0 * 0.01 / (30.0 - 0.01), 1e-6) << "near 0.01, far 30";
+    GLint mode;
+    glGetIntegerv(GL_MATRIX_MODE, &mode);
+    EXPECT_EQ(mode, GL_MODELVIEW);
+}
+
+TEST_F(WindowTest, ZeroHeightResizesAsHeightOne) {
+    resizeViewport(640, 0);
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[3], 1);
+    EXPECT_NEAR(projectionAspect(), 640.0, 1e-3);
+}
+
+TEST_F(WindowTest, ProcedureKeepsKeysAndActivation) {
+    EXPECT_EQ(windowProcedure(windowHandle, WM_KEYDOWN, 'S', 0), 0);
+    EXPECT_TRUE(keys['S']);
+    windowProcedure(windowHandle, WM_KEYUP, 'S', 0);
+    EXPECT_FALSE(keys['S']);
+
+    windowProcedure(windowHandle, WM_ACTIVATE, uintptr_t(makeLong(0, 1)), 0);
+    EXPECT_FALSE(windowActive) << "minimised";
+    windowProcedure(windowHandle, WM_ACTIVATE, uintptr_t(makeLong(1, 0)), 0);
+    EXPECT_TRUE(windowActive);
+
+    windowProcedure(windowHandle, WM_SIZE, 0, makeLong(800, 600));
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[2], 800);
+    EXPECT_EQ(viewport[3], 600);
+}
+
+TEST_F(WindowTest, CloseMessagePostsQuit) {
+    Message message;
+    while (platform::peekMessage(message)) {
+    }
+    windowProcedure(windowHandle, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(platform::peekMessage(message));
+    EXPECT_EQ(message.message, WM_QUIT);
+    EXPECT_EQ(message.wParam, 0u);
+}
+
+TEST_F(WindowTest, OffscreenDisplayRefusesTheModeSoTheWindowIsWindowed) {
+    // The offscreen driver has no 640 x 480 mode: the question box is answered
+    // Yes on standard error and the window opens windowed.
+    closeWindow();
+    ASSERT_TRUE(openWindow("helix7 test", 640, 480, 32, true));
+    EXPECT_FALSE(displayOptions.fullscreen);
+}
+
+}  // namespace

@@ -1,0 +1,25 @@
+// A test fixture with the presentation's OpenGL context, opened offscreen
+// (SDL's offscreen video driver on Mesa) through the real openWindow, and
+// pixel helpers for asserting what a picture shows.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+
+struct Rgb {
+    int r = 0, g = 0, b = 0;
+};
+
+class GlTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite();
+    void SetUp() override;
+
+    // The pixel at (x, y), origin bottom left, from the back buffer.
+    static Rgb pixel(int x, int y);
+    // The mean colour of the w x h rectangle whose lower-left corner is (x, y).
+    static Rgb average(int x, int y, int w, int h);
+};
+
+// True when every channel of a is within `tolerance` of b.
+::testing::AssertionResult near(Rgb a, Rgb b, int tolerance = 3);

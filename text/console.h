@@ -1,0 +1,22 @@
+// The message console: the last 300 one-line messages, the newest 25 of which
+// can be drawn over the picture.
+#pragma once
+#include <cstdint>
+
+struct ConsoleLine {
+    char text[80];
+    void clear();                 // 79 spaces
+    void set(const char* text);   // at most 78 characters, padded to 79
+};
+
+struct Console {
+    static constexpr int lineCount = 300;
+    ConsoleLine lines[lineCount];  // 0 is the newest
+    int32_t visibleLines;
+
+    Console();
+    void print(const char* text);
+    void draw();
+};
+
+extern Console console;
