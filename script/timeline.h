@@ -1,0 +1,48 @@
+// The scene script in memory: worlds, images and colours it declares, and its
+// timed events in file order.
+#pragma once
+#include "world/vec3.h"
+
+#include <cstdint>
+
+struct World;
+
+struct TimelineEvent {
+    bool done = false;    // a one-shot event has run
+    int32_t code = 0;     // event kind; 0 in an empty slot
+    int32_t scene = 0;    // index into worlds
+    int32_t param1 = 0;
+    int32_t param2 = 0;
+    int32_t param3 = 0;
+    float start = 0.0f;   // window start, seconds of presentation time
+    float end = 0.0f;     // window end, excluded
+    float value1 = 0.0f;
+    float value2 = 0.0f;
+    float value3 = 0.0f;
+    float value4 = 0.0f;
+};
+
+struct ScriptImage {
+    int32_t texture = 0;      // texture number of the first image; 0 means none
+    int32_t maskTexture = 0;  // second image of a masked picture
+    int32_t mode = 1;         // 1 plain picture, 3 masked picture
+    float x = 0.0f;
+    float y = 0.0f;
+    float alpha = 1.0f;
+    float size = 0.3f;        // half the side of the drawn square
+    float angle = 0.0f;       // rotation of a masked picture's second layer
+};
+
+struct Timeline {
+    int32_t sceneCount = 0;
+    int32_t colorCount = 0;
+    int32_t imageCount = 0;
+    int32_t eventCount = 0;
+    Vec3 background;
+    TimelineEvent* events = nullptr;
+};
+
+extern Timeline timeline;
+extern World* worlds;
+extern Vec3* scriptColors;
+extern ScriptImage* images;
