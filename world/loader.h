@@ -3,6 +3,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 struct World;
 
@@ -11,9 +12,12 @@ struct World;
 // its construction defaults; a message box says why).
 int32_t loadWorld(World& world, const char* fileName);
 
-// The same for a world file already in memory; fileName only names it in
-// messages.
-int32_t loadWorldFromMemory(World& world, const unsigned char* bytes, size_t size, const char* fileName);
+// Reads the chunks of a world file already in memory, with the checks of
+// loadWorld but without its message box and post-load steps. Returns what
+// was damaged ("world file damaged: FILE: WHAT at byte N"; the world then has
+// its construction defaults) or an empty text for a sound file. fileName
+// only names the file in that text.
+std::string readWorldBytes(World& world, const unsigned char* bytes, size_t size, const char* fileName);
 
 // Reads and applies one chunk from world.file: 1 for a known chunk, -1 at the
 // end of the file, for identifier 0 and for an unknown identifier.
