@@ -1,9 +1,12 @@
 #include "app/display_options.h"
 #include "effects/blur.h"
+#include "effects/view_geometry.h"
 #include "media/texture.h"
 #include "support/gl_test.h"
 
 #include <GL/gl.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -64,6 +67,32 @@ TEST_F(BlurTest, FourLayersBrightenByAFifth) {
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     blurPass(1, 4);
     EXPECT_TRUE(near(average(0, 0, 640, 480), {120, 120, 120}));
+}
+
+// A white bar on the right quarter of the capture: every layer lies 0.03
+// nearer the eye, so its edge steps outward and the layers pile up in steps
+// of 0.3 of white.
+TEST_F(BlurTest, EachLayerLiesNearerTheEye) {
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const int side = renderTargetSize();
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(side * 3 / 4, 0, side / 4, side);
+    glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    blurPass(1, 4);
+    // The bar's edge, 0.279 right of the middle, at distance 1.3 - 0.03 k.
+    const double barEdge = -0.552 + 0.75 * 1.108;
+    int lastColumn = 320;
+    for (int k = 1; k <= 4; ++k) {
+        int column = screenColumn(barEdge, 1.3 - 0.03 * k);
+        SCOPED_TRACE(k);
+        EXPECT_NEAR(pixel((lastColumn + column) / 2, 240).r, std::min(255, 77 * (k - 1)), 12);
+        lastColumn = column;
+    }
+    EXPECT_EQ(pixel(lastColumn + 3, 240).r, 255);
 }
 
 TEST_F(BlurTest, LeavesAdditiveTexturedFullWindowState) {
