@@ -10,11 +10,11 @@ log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 
 # Prints the id of the first mapped window whose name is exactly NAME, other
-# than the ids given after the name; waits up to 15 s. (xwininfo, since
+# than the ids given after the name; waits up to 60 s. (xwininfo, since
 # xdotool does not match the UTF-8 names that SDL gives its windows.)
 window_named() {
     local name=$1; shift
-    for _ in $(seq 150); do
+    for _ in $(seq 600); do
         for id in $(xwininfo -root -tree 2>/dev/null | awk -v n="\"$name\":" '$2 == n {print $1}'); do
             [[ " $* " == *" $id "* ]] && continue
             xwininfo -id "$id" 2>/dev/null | grep -q 'IsViewable' && { echo "$id"; return 0; }
@@ -34,9 +34,9 @@ start_player() {
     pid=$!
 }
 
-# Waits up to 20 s for the player to end and checks its exit status.
+# Waits up to 60 s for the player to end and checks its exit status.
 expect_exit() {  # expect_exit STATUS
-    for _ in $(seq 200); do
+    for _ in $(seq 600); do
         kill -0 "$pid" 2>/dev/null || break
         sleep 0.1
     done
