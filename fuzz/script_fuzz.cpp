@@ -1,12 +1,19 @@
 // Loads a scene script from arbitrary bytes. The worlds and images its lines
 // name are looked up in a small fixture folder, made at start-up and used as
-// the working directory: "cameras.wld" (two cameras, a shape), "empty.wld"
-// and "grey.jpg"; every other name is a missing file.
+// the working directory while the script loads: "cameras.wld" (two cameras, a
+// shape), "empty.wld" and "grey.jpg"; every other name is a missing file.
+// libFuzzer's own paths keep the directory the run started in. Textures need
+// an OpenGL context, so the run opens the window offscreen, as the
+// presentation does before it loads its script.
+#include "app/window.h"
 #include "media/texture.h"
 #include "platform/message_box.h"
 #include "script/loader.h"
 #include "tools/worldwriter/world_writer.h"
 
+#include <GL/gl.h>
+
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -34,6 +41,10 @@ const unsigned char greyJpeg[] = {
     0x3f, 0xff, 0xd9
 };
 
+// Numbers 0 to 2 are the fixed textures of start-up.
+constexpr int32_t firstLoadedTexture = 3;
+
+std::filesystem::path startFolder;
 std::filesystem::path fixtureFolder;
 std::string scriptPath;
 
@@ -41,8 +52,9 @@ bool writeFixtures() {
     char pattern[] = "/tmp/helix7-script-fuzz-XXXXXX";
     if (!mkdtemp(pattern)) return false;
     fixtureFolder = pattern;
-    std::filesystem::current_path(fixtureFolder);
     scriptPath = (fixtureFolder / "fuzz.qms").string();
+    startFolder = std::filesystem::current_path();
+    std::filesystem::current_path(fixtureFolder);
 
     WorldWriter cameras;
     cameras.cameraCount(2).newCamera().newCamera();
@@ -52,7 +64,9 @@ bool writeFixtures() {
     std::FILE* jpeg = std::fopen("grey.jpg", "wb");
     if (!jpeg) return false;
     bool written = std::fwrite(greyJpeg, 1, sizeof greyJpeg, jpeg) == sizeof greyJpeg;
-    return std::fclose(jpeg) == 0 && written;
+    written = std::fclose(jpeg) == 0 && written;
+    std::filesystem::current_path(startFolder);
+    return written;
 }
 
 void removeFixtures() {
@@ -64,6 +78,9 @@ void removeFixtures() {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     platform::sendMessageBoxesToStandardError(true);
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    if (!openWindow("script fuzz", 640, 480, 32, false)) std::exit(1);
+    lastTextureNumber = firstLoadedTexture - 1;
     if (!writeFixtures()) {
         std::perror("script_fuzz: cannot write the fixture folder");
         std::exit(1);
@@ -78,7 +95,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::fwrite(data, 1, size, script);
     std::fclose(script);
     // Each run starts from the texture numbers of a fresh start-up.
-    lastTextureNumber = 2;
+    std::filesystem::current_path(fixtureFolder);
     loadScript(timeline, scriptPath.c_str());
+    std::filesystem::current_path(startFolder);
+
+    // Give back what the run took, so that the next starts from a fresh
+    // start-up and leak checks see a balanced run.
+    releaseScript(timeline);
+    const int32_t loaded = std::min(lastTextureNumber + 1, textureTableSize) - firstLoadedTexture;
+    if (loaded > 0) {
+        glDeleteTextures(loaded, &textureNames[firstLoadedTexture]);
+        std::fill_n(&textureNames[firstLoadedTexture], loaded, 0u);
+    }
+    lastTextureNumber = firstLoadedTexture - 1;
     return 0;
 }

@@ -43,14 +43,6 @@ void countLines(Timeline& timeline, std::FILE* file) {
     }
 }
 
-void releaseScript(Timeline& timeline) {
-    delete[] scriptColors;
-    delete[] worlds;
-    delete[] timeline.events;
-    delete[] images;
-    timeline = Timeline{};
-}
-
 void allocate(Timeline& timeline) {
     timeline.background = {0.5f, 0.5f, 0.5f};
     scriptColors = new Vec3[timeline.colorCount];
@@ -87,6 +79,17 @@ void readLines(Timeline& timeline, std::FILE* file) {
 }
 
 }  // namespace
+
+void releaseScript(Timeline& timeline) {
+    delete[] scriptColors;
+    delete[] worlds;
+    delete[] timeline.events;
+    delete[] images;
+    scriptColors = nullptr;
+    worlds = nullptr;
+    images = nullptr;
+    timeline = Timeline{};
+}
 
 void loadScript(Timeline& timeline, const char* fileName) {
     releaseScript(timeline);
