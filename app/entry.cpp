@@ -2,7 +2,9 @@
 
 #include "app/display_options.h"
 #include "app/frame_loop.h"
+#include "app/startup.h"
 #include "app/window.h"
+#include "media/music.h"
 #include "platform/message_box.h"
 
 #include <cstdio>
@@ -14,6 +16,8 @@ int WinMain() {
     if (!openWindow("helix7", displayOptions.width, displayOptions.height, displayOptions.colourBits,
                     displayOptions.fullscreen))
         return 0;
+    loadPresentation();
+    startMusic();
     runFrameLoop();
     closeWindow();
     return 0;
