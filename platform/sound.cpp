@@ -1,5 +1,5 @@
 // The sound device and its streams. The whole MP3 is decoded to PCM when the
-// stream is opened (about a third of a second for three minutes), which makes
+// stream is opened (about half a second of CPU for three minutes), which makes
 // every seek land on its exact sample and the end of the stream exact.
 //
 // All shared state is guarded by SDL's audio device lock: the mixing callback
@@ -123,7 +123,7 @@ void addSegment(SoundStream& stream, Segment segment) {
     stream.segments[stream.segmentCount++] = segment;
 }
 
-int16_t scaled(int16_t mixed, int16_t sample, float gain) {
+int16_t addScaled(int16_t mixed, int16_t sample, float gain) {
     const int sum = int(mixed) + int(float(sample) * gain);
     return int16_t(std::clamp(sum, -32768, 32767));
 }
@@ -135,8 +135,8 @@ void mixChannel(Channel& channel, int16_t* out, int frames) {
         const int count = int(std::min<int64_t>(frames - done, stream.frames - stream.cursor));
         const int16_t* in = stream.pcm + stream.cursor * 2;
         for (int i = 0; i < count; ++i) {
-            out[(done + i) * 2] = scaled(out[(done + i) * 2], in[i * 2], channel.left);
-            out[(done + i) * 2 + 1] = scaled(out[(done + i) * 2 + 1], in[i * 2 + 1], channel.right);
+            out[(done + i) * 2] = addScaled(out[(done + i) * 2], in[i * 2], channel.left);
+            out[(done + i) * 2 + 1] = addScaled(out[(done + i) * 2 + 1], in[i * 2 + 1], channel.right);
         }
         stream.cursor += count;
         done += count;
