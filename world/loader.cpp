@@ -140,7 +140,8 @@ bool pointsInto(const std::unique_ptr<T[]>& array, int32_t n, const void* p) {
     return array && address >= first && address < first + size_t(n) * sizeof(T);
 }
 
-// Whether any body or face refers to one of the world's materials.
+// Whether a body refers to the materials, itself or through its faces (every
+// face names one).
 bool materialsInUse(const World& world) {
     for (int32_t i = 0; i < world.bodyCount; ++i) {
         const Body& body = world.bodies[i];
@@ -150,7 +151,8 @@ bool materialsInUse(const World& world) {
 }
 
 // One chunk being applied: the world, its file and where the chunk began.
-// Every step returns false once the file has proved damaged.
+// apply() is false for an unknown identifier; every step is false once the
+// file has proved damaged.
 class Chunk {
 public:
     Chunk(World& world, int64_t start) : world(world), file(*world.file), start(start) {}
