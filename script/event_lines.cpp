@@ -146,7 +146,8 @@ bool readResetLineSpectacle(Timeline&, const char* text, TimelineEvent& slot) {
     return readSpectacleReset(text, 560, "resetLinespektakel", slot);
 }
 
-// The spectacle draws: n elements of a pool in a script colour.
+// The spectacle draws: n elements of a pool in a script colour. A count
+// outside the pool is clamped to it; the console line shows the script's.
 bool readSpectacleDraw(Timeline& timeline, const char* text, int32_t code, const char* name, TimelineEvent& slot) {
     float start = 0.0f, end = 0.0f, alpha = 0.0f;
     int32_t count = 0, c = 0;
@@ -175,7 +176,7 @@ struct EventKeyword {
     EventReader read;
 };
 
-// The keywords keep their original spelling ("Spekakel", "circleflash").
+// The spellings ("Spekakel", "Spektakel", "circleflash") are the script format's own.
 constexpr EventKeyword eventKeywords[] = {
     {"configureTag", readConfigureTag},
     {"playScene", readPlayScene},
