@@ -2,6 +2,7 @@
 
 #include "app/display_options.h"
 #include "app/frame_loop.h"
+#include "app/startup.h"
 #include "app/window.h"
 #include "platform/message_box.h"
 
@@ -14,6 +15,7 @@ int WinMain() {
     if (!openWindow("helix7", displayOptions.width, displayOptions.height, displayOptions.colourBits,
                     displayOptions.fullscreen))
         return 0;
+    loadPresentation();
     runFrameLoop();
     closeWindow();
     return 0;

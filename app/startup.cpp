@@ -1,0 +1,3 @@
+#include "app/startup.h"
+
+void loadPresentation() {}

@@ -1,0 +1,6 @@
+// Loading the presentation's content once the window and its context exist:
+// the fixed textures, the spectacle pools and the scene script with every world
+// and image it names. The player and the offline capture share it.
+#pragma once
+
+void loadPresentation();

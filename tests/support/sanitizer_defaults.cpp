@@ -1,0 +1,18 @@
+// Leak reports for allocations that the GL driver, the windowing libraries and
+// the sound stack keep for the life of the process (they free them at exit, or
+// never). Our own code is never suppressed.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libGLX_mesa.so\n"
+           "leak:libEGL_mesa.so\n"
+           "leak:libgallium\n"
+           "leak:swrast_dri.so\n"
+           "leak:libLLVM\n"
+           "leak:libSDL2\n"
+           "leak:libX11.so\n"
+           "leak:libxcb\n"
+           "leak:libdbus\n"
+           "leak:libglapi.so\n"
+           "leak:libGLdispatch.so\n"
+           "leak:libasound\n"
+           "leak:libpulse\n";
+}
