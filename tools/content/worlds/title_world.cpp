@@ -60,13 +60,13 @@ WorldWriter titleWorld() {
 
     // Shapes 0 to 5: the letters, revealed one after another from the start of the run.
     for (int i = 0; i < 6; ++i) writeShape(w, letterStrokes(title[i], {-3.6f + i * letterPitch, 0, 0}, letterHeight, 48));
-    // Shape 6: a double helix wound around the word; shape 7: the underline.
+    // Shape 6: a double helix running above the word; shape 7: the underline.
     std::vector<Polyline> strands;
     for (int strand = 0; strand < 2; ++strand)
         strands.push_back(curve(160, [strand](float s) {
-            float x = -5.0f + 10.0f * s;
-            float phase = x * 1.2f + strand * pi;
-            return Vec3{x, 0.8f + 1.4f * std::sin(phase), 1.4f * std::cos(phase)};
+            float x = -3.6f + 7.2f * s;
+            float phase = x * 2.2f + strand * pi;
+            return Vec3{x, 2.3f + 0.35f * std::sin(phase), 0.35f * std::cos(phase)};
         }));
     writeShape(w, strands);
     writeShape(w, {curve(60, [](float s) { return Vec3{-3.6f + 7.2f * s, 0, 0}; })}, {0, -0.35f, 0}, true);
