@@ -32,7 +32,7 @@ WorldWriter galleryWorld() {
     w.objectCount(12).cameraCount(4).materialCount(materialTotal).shapeCount(2).lightCount(3);
     w.animationInfo(0, static_cast<int32_t>(loopSeconds * framesPerSecond) - 1, framesPerSecond);
 
-    writeMaterial(w, {.name = "marble floor", .colour = {0.7f, 0.7f, 0.7f}, .diffuseMap = marbleMap, .mapRepeat = 6});
+    writeMaterial(w, {.name = "marble floor", .colour = {0.5f, 0.5f, 0.5f}, .diffuseMap = marbleMap, .mapRepeat = 6});
     writeMaterial(w, {.name = "plain red", .colour = {0.8f, 0.15f, 0.1f}});
     writeMaterial(w, {.name = "checker tile", .colour = {1, 1, 1}, .diffuseMap = checkerMap});
     writeMaterial(w, {.name = "chrome", .colour = {1, 1, 1}, .reflectionMap = chromeMap});

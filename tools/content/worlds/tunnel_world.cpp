@@ -17,7 +17,7 @@ enum Material { wall, gold, gem, materialTotal };
 // The flight: down the tube in one loop, weaving a little.
 Vec3 flightAt(double t) {
     return {static_cast<float>(0.5 * std::sin(2 * pi * t / 8)), static_cast<float>(0.4 * std::cos(2 * pi * t / 6)),
-            static_cast<float>(1.0 - 34.0 * t / loopSeconds)};
+            static_cast<float>(1.0 - 26.0 * t / loopSeconds)};
 }
 
 Vec3 gemAt(int k, double t) {
