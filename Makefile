@@ -2,6 +2,7 @@
 SHELL := /bin/bash
 BUILD ?= build
 TEST_BUILD ?= build-test
+CONTENT_BUILD ?= build-content
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS := $(patsubst fuzz/%_fuzz.cpp,%,$(wildcard fuzz/*_fuzz.cpp))
@@ -15,7 +16,7 @@ DEB_PACKAGES := build-essential cmake ninja-build pkg-config \
 	libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev \
 	xvfb xauth xdotool x11-utils ffmpeg lame libjpeg-turbo-progs libassimp-dev libfreetype-dev fonts-dejavu-core
 
-.PHONY: deps build play test test-build fuzz bench clean
+.PHONY: deps build play test test-build content fuzz bench clean
 
 deps:
 	@missing=$$(for p in $(DEB_PACKAGES); do \
@@ -45,6 +46,11 @@ test-build: deps $(TEST_BUILD)/build.ninja
 test: build test-build
 	ctest --test-dir $(TEST_BUILD) --output-on-failure -j $(JOBS)
 
+# Regenerates the sample presentation in data/ (committed, so `make play` does not need this).
+content: deps
+	cmake -S . -B $(CONTENT_BUILD) -G Ninja -DHELIX7_CONTENT=ON -DHELIX7_TESTS=OFF -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(CONTENT_BUILD) -j $(JOBS) --target content
+
 # Benchmarks run in the plain build (no sanitizers) and print their figures.
 bench: build
 	@for program in $$(find $(BUILD)/bench -maxdepth 1 -type f -executable | sort); do \
@@ -70,4 +76,4 @@ fuzz: deps $(FUZZ_BUILD)/build.ninja
 	done
 
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(TEST_BUILD) $(FUZZ_BUILD) $(CONTENT_BUILD)
