@@ -6,6 +6,8 @@
 #include "effects/blur.h"
 #include "media/music.h"
 #include "media/screenshot.h"
+#include "script/player.h"
+#include "script/timeline.h"
 #include "text/console.h"
 
 #include <GL/gl.h>
@@ -40,6 +42,7 @@ void drawFrame() {
     if (blurPreview) glViewport(0, 0, renderTargetSize(), renderTargetSize());
     glClearColor(0.6f, 0.6f, 0.6f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    playTimeline(timeline);
     if (blurPreview) {
         blurPass(1, 4);
         glClear(GL_DEPTH_BUFFER_BIT);

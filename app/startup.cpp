@@ -3,6 +3,8 @@
 #include "app/display_options.h"
 #include "effects/spectacles.h"
 #include "media/texture.h"
+#include "script/loader.h"
+#include "script/timeline.h"
 
 void loadPresentation() {
     // A missing font sheet or light picture leaves its number empty; nothing says so.
@@ -15,4 +17,6 @@ void loadPresentation() {
     createLinePool();
     seedLinePool(0.0f, -0.5f, -3.0f);
     createCirclePool();
+
+    loadScript(timeline, "data/errortest.qms");
 }

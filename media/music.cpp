@@ -2,6 +2,7 @@
 // the stream, and the silent stand-in when there is no music to play.
 #include "media/music.h"
 
+#include "platform/file_size.h"
 #include "platform/sound.h"
 
 #include <chrono>
@@ -44,8 +45,7 @@ int failWithSoundError(int code) {
 // The whole file in one buffer; null when it cannot be had or read whole.
 unsigned char* readWholeFile(std::FILE* file, long& length) {
     length = 0;
-    if (std::fseek(file, 0, SEEK_END) != 0 || (length = std::ftell(file)) <= 0 || std::fseek(file, 0, SEEK_SET) != 0)
-        return nullptr;
+    if ((length = regularFileSize(file)) <= 0) return nullptr;
     auto* buffer = static_cast<unsigned char*>(std::malloc(size_t(length)));
     if (buffer && std::fread(buffer, 1, size_t(length), file) != size_t(length)) {
         std::free(buffer);

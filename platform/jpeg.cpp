@@ -4,6 +4,8 @@
 // only trivially destructible locals, so the jump skips no destructor.
 #include "platform/jpeg.h"
 
+#include "platform/file_size.h"
+
 #include <csetjmp>
 #include <cstdio>
 #include <vector>
@@ -35,12 +37,10 @@ std::vector<unsigned char> readFile(const char* path) {
     std::vector<unsigned char> bytes;
     std::FILE* file = std::fopen(path, "rb");
     if (!file) return bytes;
-    if (std::fseek(file, 0, SEEK_END) == 0) {
-        long length = std::ftell(file);
-        if (length > 0 && std::fseek(file, 0, SEEK_SET) == 0) {
-            bytes.resize(size_t(length));
-            if (std::fread(bytes.data(), 1, bytes.size(), file) != bytes.size()) bytes.clear();
-        }
+    long length = regularFileSize(file);
+    if (length > 0) {
+        bytes.resize(size_t(length));
+        if (std::fread(bytes.data(), 1, bytes.size(), file) != bytes.size()) bytes.clear();
     }
     std::fclose(file);
     return bytes;

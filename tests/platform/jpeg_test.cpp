@@ -46,8 +46,8 @@ TEST(Jpeg, GreyBecomesGreyRgb) {
 TEST(Jpeg, UnreadableFilesHaveHeightZero) {
     const std::string path = writeJpeg("whole", 64, 64, [](int x, int y) { return Rgb{x * 4, y * 4, 90}; });
     ASSERT_FALSE(path.empty());
-    for (const std::string& bad : {std::string("/nonexistent/picture.jpg"), writeTruncatedCopy(path, "head.jpg", 10),
-                                   writeTruncatedCopy(path, "empty.jpg", 0)}) {
+    for (const std::string& bad : {std::string("/nonexistent/picture.jpg"), std::string("/tmp"),
+                                   writeTruncatedCopy(path, "head.jpg", 10), writeTruncatedCopy(path, "empty.jpg", 0)}) {
         SCOPED_TRACE(bad);
         EXPECT_EQ(platform::readJpegHeader(bad.c_str()).height, 0);
     }
