@@ -13,6 +13,9 @@ struct Console {
     static constexpr int lineCount = 300;
     ConsoleLine lines[lineCount];  // 0 is the newest
     int32_t visibleLines;
+    // Called with every printed text as it was given (before it is cut to a
+    // line); tools set it to keep a record of the run. Unset in the player.
+    void (*printListener)(const char* text) = nullptr;
 
     Console();
     void print(const char* text);

@@ -1,0 +1,118 @@
+// libjpeg reports fatal errors through error_exit, which by default ends the
+// process. Ours jumps back to the call that started the decode instead, so a
+// bad file is just a failed load. The functions that set the jump point hold
+// only trivially destructible locals, so the jump skips no destructor.
+#include "platform/jpeg.h"
+
+#include <csetjmp>
+#include <cstdio>
+#include <vector>
+
+#include <jpeglib.h>
+#include <jerror.h>
+
+namespace platform {
+namespace {
+
+struct ErrorManager {
+    jpeg_error_mgr base;
+    std::jmp_buf jump;
+    bool endedEarly;
+};
+
+[[noreturn]] void jumpBack(j_common_ptr info) {
+    std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->jump, 1);
+}
+
+// Warnings are ignored, except the one libjpeg gives when the data runs out:
+// it then pads the picture with grey, and a half picture is no picture.
+void noteWarning(j_common_ptr info, int level) {
+    auto* errors = reinterpret_cast<ErrorManager*>(info->err);
+    if (level < 0 && errors->base.msg_code == JWRN_JPEG_EOF) errors->endedEarly = true;
+}
+
+std::vector<unsigned char> readFile(const char* path) {
+    std::vector<unsigned char> bytes;
+    std::FILE* file = std::fopen(path, "rb");
+    if (!file) return bytes;
+    if (std::fseek(file, 0, SEEK_END) == 0) {
+        long length = std::ftell(file);
+        if (length > 0 && std::fseek(file, 0, SEEK_SET) == 0) {
+            bytes.resize(size_t(length));
+            if (std::fread(bytes.data(), 1, bytes.size(), file) != bytes.size()) bytes.clear();
+        }
+    }
+    std::fclose(file);
+    return bytes;
+}
+
+void prepare(jpeg_decompress_struct& info, ErrorManager& errors, const std::vector<unsigned char>& bytes) {
+    info.err = jpeg_std_error(&errors.base);
+    errors.base.error_exit = jumpBack;
+    errors.base.emit_message = noteWarning;
+    errors.endedEarly = false;
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+}
+
+JpegHeader headerOf(const std::vector<unsigned char>& bytes) {
+    jpeg_decompress_struct info;
+    ErrorManager errors;
+    JpegHeader header;
+    if (setjmp(errors.jump)) {
+        jpeg_destroy_decompress(&info);
+        return JpegHeader{};
+    }
+    prepare(info, errors, bytes);
+    jpeg_read_header(&info, TRUE);
+    header.width = int(info.image_width);
+    header.height = int(info.image_height);
+    header.channels = info.num_components;
+    jpeg_destroy_decompress(&info);
+    return header;
+}
+
+bool decode(const std::vector<unsigned char>& bytes, unsigned char* rgb, int width, int height) {
+    jpeg_decompress_struct info;
+    ErrorManager errors;
+    if (setjmp(errors.jump)) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    prepare(info, errors, bytes);
+    jpeg_read_header(&info, TRUE);
+    if (int(info.image_width) != width || int(info.image_height) != height) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    info.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&info);
+    const size_t rowBytes = size_t(width) * 3;
+    while (info.output_scanline < info.output_height) {
+        // Up to four rows per call (libjpeg's largest row group), filled from the bottom of the buffer up.
+        JSAMPROW rows[4];
+        JDIMENSION count = 0;
+        for (; count < 4 && info.output_scanline + count < info.output_height; ++count)
+            rows[count] = rgb + size_t(height - 1 - int(info.output_scanline + count)) * rowBytes;
+        jpeg_read_scanlines(&info, rows, count);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return !errors.endedEarly;
+}
+
+}  // namespace
+
+JpegHeader readJpegHeader(const char* path) {
+    std::vector<unsigned char> bytes = readFile(path);
+    if (bytes.empty()) return JpegHeader{};
+    return headerOf(bytes);
+}
+
+bool decodeJpeg(const char* path, unsigned char* rgb, int width, int height) {
+    std::vector<unsigned char> bytes = readFile(path);
+    if (bytes.empty()) return false;
+    return decode(bytes, rgb, width, height);
+}
+
+}  // namespace platform

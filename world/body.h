@@ -1,0 +1,53 @@
+// A mesh: vertices, texture coordinates and triangles drawn with one material.
+#pragma once
+#include "world/node.h"
+#include "world/vec3.h"
+
+#include <cstdint>
+#include <memory>
+
+struct Material;
+
+struct Vertex {
+    Vec3 position;
+    Vec3 normal;  // zero until computeNormals
+};
+
+struct TextureVertex {
+    float u = 0.0f;
+    float v = 0.0f;
+};
+
+struct Face {
+    int32_t vertexIndices[3] = {0, 0, 0};
+    int32_t textureVertexIndices[3] = {0, 0, 0};
+    Vec3 normal;
+    Material* material = nullptr;  // kept; drawing uses the body's material
+};
+
+struct Body {
+    Node node;  // pose and position track
+    std::unique_ptr<Vertex[]> vertices;
+    std::unique_ptr<TextureVertex[]> textureVertices;
+    bool hasTextureVertices = false;
+    Material* material = nullptr;
+    std::unique_ptr<Face[]> faces;
+    int32_t vertexCount = 0;
+    int32_t faceCount = 0;  // also the number of texture faces in the file
+    int32_t textureVertexCount = 0;
+
+    void allocateVertices(int32_t n);
+    void setVertex(int32_t i, float x, float y, float z);
+    void allocateFaces(int32_t n);
+    void setFaceVertices(int32_t i, int32_t a, int32_t b, int32_t c);
+    void setFaceTextureVertices(int32_t i, int32_t a, int32_t b, int32_t c);
+    void allocateTextureVertices(int32_t n);
+    void setMaterial(Material* m);
+
+    // Face normals afresh, vertex normals accumulated onto what they hold;
+    // reverse flips the winding (two-sided materials).
+    void computeNormals(bool reverse);
+
+    void draw();
+    void drawTriangles();
+};

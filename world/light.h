@@ -1,0 +1,18 @@
+// A positional light bound to one of OpenGL's lights 1 to 7.
+#pragma once
+#include "world/node.h"
+#include "world/vec3.h"
+
+#include <cstdint>
+
+struct Light {
+    Node eye;     // position; its track moves the light
+    Node target;  // kept and rescaled, not drawn
+    int32_t glLight = 0;  // GL_LIGHT1 + index once the light's chunk is read
+    int32_t type = 0;
+    Vec3 color;
+    bool enabled = false;
+    float intensity = 0.0f;  // multiplies color for the diffuse term
+
+    void apply();
+};

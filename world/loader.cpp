@@ -1,0 +1,652 @@
+// Reads world files chunk by chunk into a World.
+//
+// The format has no header and no chunk lengths: order alone gives it
+// structure, and a writer is trusted to keep it. We keep every tolerant rule
+// (unknown identifiers, identifier 0, text limits, trailing bytes) but check
+// whatever could make us read or write outside memory: counts against the
+// bytes that remain, indices against their arrays, element cursors against
+// their openers and counts. The first broken rule ends the load with a
+// message and leaves the world as it was constructed.
+#include "world/loader.h"
+
+#include "app/window.h"
+#include "world/world.h"
+#include "world/world_file.h"
+
+#include <GL/gl.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+enum ChunkId : uint32_t {
+    numberOfObjects = 0x1000,
+    numberOfCameras = 0x1001,
+    numberOfMaterials = 0x1002,
+    numberOfShapes = 0x1003,
+    worldAnimationInfo = 0x1004,
+    numberOfLights = 0x1005,
+    newBody = 0x3100,
+    bodyVertices = 0x3101,
+    bodyFaces = 0x3102,
+    bodyTextureVertices = 0x3103,
+    bodyTextureFaces = 0x3104,
+    objectTransform = 0x3105,
+    bodyMaterial = 0x3106,
+    newCamera = 0x3200,
+    cameraEye = 0x3201,
+    cameraCenter = 0x3202,
+    cameraFov = 0x3203,
+    newMaterial = 0x3300,
+    materialName = 0x3301,
+    materialAmbient = 0x3302,
+    materialDiffuse = 0x3303,
+    materialTransparency = 0x3304,
+    materialSelfIlluminated = 0x3305,
+    materialTwoSided = 0x3306,
+    materialWired = 0x3307,
+    materialFaceMap = 0x3308,
+    materialSoften = 0x3309,
+    diffuseMapChunk = 0x330A,
+    reflectionMapChunk = 0x330B,
+    environmentMap = 0x330C,
+    materialSpecular = 0x330D,
+    materialFaceted = 0x330E,
+    materialShininess = 0x330F,
+    materialGlossy = 0x3310,
+    mapName = 0x3400,
+    mapFileName = 0x3401,
+    mapScale = 0x3402,
+    mapOffset = 0x3403,
+    newShape = 0x3500,
+    numberOfLines = 0x3501,
+    shapeTransform = 0x3502,
+    newLine = 0x3600,
+    lineFlag = 0x3601,
+    numberOfPoints = 0x3602,
+    linePoints = 0x3603,
+    newLight = 0x3700,
+    lightType = 0x3701,
+    lightEye = 0x3702,
+    lightTarget = 0x3703,
+    lightColor = 0x3707,
+    lightIntensity = 0x3708,
+    positionSamples = 0x3800,
+    rotationSamples = 0x3801,
+    scaleSample = 0x3802,
+    endOfWorld = 0x8000,
+};
+
+// Record sizes in the file.
+constexpr size_t valueSize = 4;
+constexpr size_t vec3Size = 12;
+constexpr size_t transformSize = 40;
+constexpr size_t faceSize = 16;
+constexpr size_t textureVertexSize = 8;
+constexpr size_t textureFaceSize = 12;
+constexpr size_t positionSampleSize = 16;
+constexpr size_t rotationSampleSize = 20;
+
+constexpr int32_t materialNameLimit = 50;
+constexpr int32_t mapNameLimit = 100;
+constexpr int32_t mapFileNameLimit = 500;
+
+uint32_t uint32At(const unsigned char* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+int32_t int32At(const unsigned char* p) { return int32_t(uint32At(p)); }
+
+float floatAt(const unsigned char* p) {
+    uint32_t bits = uint32At(p);
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+Vec3 vec3At(const unsigned char* p) { return {floatAt(p), floatAt(p + 4), floatAt(p + 8)}; }
+
+Transform transformAt(const unsigned char* p) {
+    return {vec3At(p), floatAt(p + 12), vec3At(p + 16), vec3At(p + 28)};
+}
+
+std::string formatText(const char* format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    va_list copy;
+    va_copy(copy, arguments);
+    int length = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    std::string text(size_t(length > 0 ? length : 0), '\0');
+    std::vsnprintf(text.data(), text.size() + 1, format, arguments);
+    va_end(arguments);
+    return text;
+}
+
+// Whether p points into the n elements of array.
+template <typename T>
+bool pointsInto(const std::unique_ptr<T[]>& array, int32_t n, const void* p) {
+    auto first = reinterpret_cast<uintptr_t>(array.get());
+    auto address = reinterpret_cast<uintptr_t>(p);
+    return array && address >= first && address < first + size_t(n) * sizeof(T);
+}
+
+// Whether any body or face refers to one of the world's materials.
+bool materialsInUse(const World& world) {
+    for (int32_t i = 0; i < world.bodyCount; ++i) {
+        const Body& body = world.bodies[i];
+        if (body.material || body.faceCount > 0) return true;
+    }
+    return false;
+}
+
+// One chunk being applied: the world, its file and where the chunk began.
+// Every step returns false once the file has proved damaged.
+class Chunk {
+public:
+    Chunk(World& world, int64_t start) : world(world), file(*world.file), start(start) {}
+
+    bool apply(uint32_t id);
+
+private:
+    bool damaged(const char* format, ...);
+
+    const unsigned char* payload(size_t n);
+    bool readInt(int32_t& value);
+    bool readFloat(float& value);
+    bool readVec3(Vec3& value);
+    bool readTransform(Transform& value);
+    // A count of records that follow at once: each must fit in what remains.
+    bool readCount(int32_t& n, size_t recordSize);
+    void readText(char* text, size_t capacity, int32_t limit);
+
+    void fold(float value);
+    void fold(const Vec3& v);
+
+    // Opening a new element of a kind moves its cursor on, within the count.
+    bool open(int32_t& cursor, int32_t count, const char* kind);
+    template <typename T>
+    T* current(const std::unique_ptr<T[]>& array, int32_t cursor, int32_t count, const char* kind);
+
+    bool applyWorldChunk(uint32_t id);
+    bool applyBodyChunk(uint32_t id);
+    bool applyCameraChunk(uint32_t id);
+    bool applyMaterialChunk(uint32_t id);
+    bool applyMapChunk(uint32_t id);
+    bool applyShapeChunk(uint32_t id);
+    bool applyLineChunk(uint32_t id);
+    bool applyLightChunk(uint32_t id);
+    bool applySampleChunk(uint32_t id);
+
+    bool readPositionSamples(AnimationTrack& track);
+    bool readRotationSamples(AnimationTrack& track);
+
+    World& world;
+    WorldFile& file;
+    int64_t start;
+};
+
+bool Chunk::damaged(const char* format, ...) {
+    if (!file.damage.empty()) return false;
+    va_list arguments;
+    va_start(arguments, format);
+    char what[200];
+    std::vsnprintf(what, sizeof what, format, arguments);
+    va_end(arguments);
+    file.damage = formatText("world file damaged: %s: %s at byte %lld", file.name, what, (long long)start);
+    return false;
+}
+
+const unsigned char* Chunk::payload(size_t n) {
+    const unsigned char* bytes = file.take(n);
+    if (!bytes) damaged("payload cut short");
+    return bytes;
+}
+
+bool Chunk::readInt(int32_t& value) {
+    const unsigned char* p = payload(valueSize);
+    if (p) value = int32At(p);
+    return p;
+}
+
+bool Chunk::readFloat(float& value) {
+    const unsigned char* p = payload(valueSize);
+    if (p) value = floatAt(p);
+    return p;
+}
+
+bool Chunk::readVec3(Vec3& value) {
+    const unsigned char* p = payload(vec3Size);
+    if (p) value = vec3At(p);
+    return p;
+}
+
+bool Chunk::readTransform(Transform& value) {
+    const unsigned char* p = payload(transformSize);
+    if (p) value = transformAt(p);
+    return p;
+}
+
+bool Chunk::readCount(int32_t& n, size_t recordSize) {
+    if (!readInt(n)) return false;
+    if (n < 0) return damaged("negative count %d", n);
+    if (uint64_t(n) * recordSize > uint64_t(file.remaining())) return damaged("count %d larger than the file", n);
+    return true;
+}
+
+// Byte by byte up to the limit, which counts the zero byte; a text longer
+// than the field keeps what fits. A text cut by the end of the file ends
+// there, and so does loading.
+void Chunk::readText(char* text, size_t capacity, int32_t limit) {
+    size_t stored = 0;
+    for (int32_t i = 0; i < limit; ++i) {
+        const unsigned char* byte = file.take(1);
+        if (!byte || *byte == 0) break;
+        if (stored + 1 < capacity) text[stored++] = char(*byte);
+    }
+    text[stored] = '\0';
+}
+
+void Chunk::fold(float value) {
+    if (value > world.extent) world.extent = value;
+}
+
+void Chunk::fold(const Vec3& v) {
+    fold(v.x);
+    fold(v.y);
+    fold(v.z);
+}
+
+bool Chunk::open(int32_t& cursor, int32_t count, const char* kind) {
+    if (cursor + 1 >= count) return damaged("more %s than announced", kind);
+    ++cursor;
+    return true;
+}
+
+template <typename T>
+T* Chunk::current(const std::unique_ptr<T[]>& array, int32_t cursor, int32_t count, const char* kind) {
+    if (cursor < 0) {
+        damaged("%s chunk before its opener", kind);
+        return nullptr;
+    }
+    if (cursor >= count) {
+        damaged("%s chunk past the announced count", kind);
+        return nullptr;
+    }
+    return &array[cursor];
+}
+
+bool Chunk::apply(uint32_t id) {
+    switch (id & 0xFF00) {
+    case 0x1000: return applyWorldChunk(id);
+    case 0x3100: return applyBodyChunk(id);
+    case 0x3200: return applyCameraChunk(id);
+    case 0x3300: return applyMaterialChunk(id);
+    case 0x3400: return applyMapChunk(id);
+    case 0x3500: return applyShapeChunk(id);
+    case 0x3600: return applyLineChunk(id);
+    case 0x3700: return applyLightChunk(id);
+    case 0x3800: return applySampleChunk(id);
+    default: return id == endOfWorld;
+    }
+}
+
+bool Chunk::applyWorldChunk(uint32_t id) {
+    if (id == worldAnimationInfo) {
+        return readInt(world.startFrame) && readInt(world.numOfFrames) && readInt(world.framesPerSecond);
+    }
+    if (id > numberOfLights) return false;
+    // Every element needs at least the four bytes of its opener.
+    int32_t n = 0;
+    if (!readCount(n, valueSize)) return false;
+    // A replaced array takes along whatever the loader still pointed into.
+    switch (id) {
+    case numberOfObjects:
+        if (pointsInto(world.bodies, world.bodyCount, world.currentTrack)) world.currentTrack = nullptr;
+        world.allocateBodies(n);
+        break;
+    case numberOfCameras:
+        if (pointsInto(world.cameras, world.cameraCount, world.currentTrack)) world.currentTrack = nullptr;
+        world.allocateCameras(n);
+        break;
+    case numberOfMaterials:
+        if (materialsInUse(world)) return damaged("number of materials after material references");
+        world.allocateMaterials(n);
+        break;
+    case numberOfShapes:
+        world.currentLine = nullptr;
+        world.allocateShapes(n);
+        break;
+    default:
+        if (pointsInto(world.lights, world.lightCount, world.currentTrack)) world.currentTrack = nullptr;
+        world.allocateLights(n);
+        break;
+    }
+    return true;
+}
+
+bool Chunk::applyBodyChunk(uint32_t id) {
+    if (id == newBody) {
+        if (!open(world.currentBody, world.bodyCount, "bodies")) return false;
+        world.currentTrack = &world.bodies[world.currentBody].node.track;
+        return true;
+    }
+    if (id > bodyMaterial) return false;
+    Body* body = current(world.bodies, world.currentBody, world.bodyCount, "body");
+    if (!body) return false;
+    int32_t n = 0;
+    switch (id) {
+    case bodyVertices:
+        if (!readCount(n, vec3Size)) return false;
+        body->allocateVertices(n);
+        for (int32_t i = 0; i < n; ++i) {
+            const unsigned char* p = payload(vec3Size);
+            if (!p) return false;
+            Vec3 v = vec3At(p);
+            body->setVertex(i, v.x, v.y, v.z);
+            fold(v);
+        }
+        return true;
+    case bodyFaces:
+        if (!readCount(n, faceSize)) return false;
+        body->allocateFaces(n);
+        for (int32_t i = 0; i < n; ++i) {
+            const unsigned char* p = payload(faceSize);
+            if (!p) return false;
+            int32_t material = int32At(p);
+            if (material < 0 || material >= world.materialCount) {
+                return damaged("material index %d out of range", material);
+            }
+            body->faces[i].material = &world.materials[material];
+            body->setFaceVertices(i, int32At(p + 4), int32At(p + 8), int32At(p + 12));
+        }
+        return true;
+    case bodyTextureVertices:
+        if (!readCount(n, textureVertexSize)) return false;
+        body->allocateTextureVertices(n);
+        for (int32_t i = 0; i < n; ++i) {
+            const unsigned char* p = payload(textureVertexSize);
+            if (!p) return false;
+            body->textureVertices[i] = {floatAt(p), floatAt(p + 4)};
+        }
+        body->hasTextureVertices = true;
+        return true;
+    case bodyTextureFaces:
+        for (int32_t i = 0; i < body->faceCount; ++i) {
+            const unsigned char* p = payload(textureFaceSize);
+            if (!p) return false;
+            body->setFaceTextureVertices(i, int32At(p), int32At(p + 4), int32At(p + 8));
+        }
+        return true;
+    case objectTransform:
+        if (!readTransform(body->node.transform)) return false;
+        fold(body->node.transform.position);
+        return true;
+    default:
+        if (!readInt(n)) return false;
+        if (n < 0 || n >= world.materialCount) return damaged("material index %d out of range", n);
+        body->setMaterial(&world.materials[n]);
+        return true;
+    }
+}
+
+bool Chunk::applyCameraChunk(uint32_t id) {
+    if (id == newCamera) return open(world.currentCamera, world.cameraCount, "cameras");
+    if (id > cameraFov) return false;
+    Camera* camera = current(world.cameras, world.currentCamera, world.cameraCount, "camera");
+    if (!camera) return false;
+    if (id == cameraFov) return readFloat(camera->fov);
+    // Cameras keep only the position of their transform records.
+    Node& node = id == cameraEye ? camera->eye : camera->center;
+    Transform transform;
+    if (!readTransform(transform)) return false;
+    node.transform.position = transform.position;
+    fold(transform.position);
+    world.currentTrack = &node.track;
+    return true;
+}
+
+bool Chunk::applyMaterialChunk(uint32_t id) {
+    if (id == newMaterial) return open(world.currentMaterial, world.materialCount, "materials");
+    if (id == environmentMap) return true;
+    if (id > materialGlossy) return false;
+    Material* material = current(world.materials, world.currentMaterial, world.materialCount, "material");
+    if (!material) return false;
+    switch (id) {
+    case materialName: readText(material->name, sizeof material->name, materialNameLimit); return true;
+    case materialAmbient: return readVec3(material->ambient);
+    case materialDiffuse: return readVec3(material->diffuse);
+    case materialTransparency: {
+        float transparency = 0.0f;
+        if (!readFloat(transparency)) return false;
+        material->opacity = 1.0f - transparency;
+        return true;
+    }
+    case materialSelfIlluminated: material->selfIlluminated = true; return true;
+    case materialTwoSided: material->twoSided = true; return true;
+    case materialWired: material->wired = true; return true;
+    case materialFaceMap: material->faceMap = true; return true;
+    case materialSoften: material->soften = true; return true;
+    case diffuseMapChunk:
+        material->diffuseMap = std::make_unique<TextureMap>();
+        material->hasDiffuseMap = true;
+        world.mapTargetDiffuse = true;
+        world.mapTargetReflection = false;
+        return true;
+    case reflectionMapChunk:
+        material->reflectionMap = std::make_unique<TextureMap>();
+        material->hasReflectionMap = true;
+        world.mapTargetDiffuse = false;
+        world.mapTargetReflection = true;
+        return true;
+    case materialSpecular: return readVec3(material->specular);
+    case materialFaceted: material->faceted = true; return true;
+    case materialShininess: return readFloat(material->shininess);
+    default: return readFloat(material->glossy);
+    }
+}
+
+bool Chunk::applyMapChunk(uint32_t id) {
+    if (id > mapOffset) return false;
+    // With no map targeted only the identifier is consumed.
+    if (!world.mapTargetDiffuse && !world.mapTargetReflection) return true;
+    Material* material = current(world.materials, world.currentMaterial, world.materialCount, "material");
+    if (!material) return false;
+    TextureMap* map = world.mapTargetDiffuse ? material->diffuseMap.get() : material->reflectionMap.get();
+    if (!map) return damaged("map chunk for a material without that map");
+    switch (id) {
+    case mapName: readText(map->name, sizeof map->name, mapNameLimit); return true;
+    case mapFileName: readText(map->fileName, sizeof map->fileName, mapFileNameLimit); return true;
+    case mapScale: return readFloat(map->uScale) && readFloat(map->vScale);
+    default: return readFloat(map->uOffset) && readFloat(map->vOffset);
+    }
+}
+
+bool Chunk::applyShapeChunk(uint32_t id) {
+    if (id == newShape) {
+        if (!open(world.currentShape, world.shapeCount, "shapes")) return false;
+        world.currentLineIndex = -1;
+        return true;
+    }
+    if (id > shapeTransform) return false;
+    Shape* shape = current(world.shapes, world.currentShape, world.shapeCount, "shape");
+    if (!shape) return false;
+    if (id == shapeTransform) {
+        if (!readTransform(shape->transform)) return false;
+        fold(shape->transform.position);
+        return true;
+    }
+    int32_t n = 0;
+    if (!readCount(n, valueSize)) return false;
+    if (pointsInto(shape->lines, shape->lineCount, world.currentLine)) world.currentLine = nullptr;
+    shape->allocateLines(n);
+    return true;
+}
+
+bool Chunk::applyLineChunk(uint32_t id) {
+    if (id == newLine) {
+        Shape* shape = current(world.shapes, world.currentShape, world.shapeCount, "shape");
+        if (!shape || !open(world.currentLineIndex, shape->lineCount, "lines")) return false;
+        world.currentLine = &shape->lines[world.currentLineIndex];
+        return true;
+    }
+    if (id > linePoints) return false;
+    Line* line = world.currentLine;
+    if (!line) return damaged("line chunk before its line");
+    int32_t n = 0;
+    switch (id) {
+    case lineFlag: line->flag = true; return true;
+    case numberOfPoints:
+        if (!readCount(n, valueSize)) return false;
+        line->allocatePoints(n);
+        return true;
+    default:
+        for (int32_t i = 0; i < line->vertexCount; ++i) {
+            if (!readVec3(line->vertices[i].position)) return false;
+        }
+        return true;
+    }
+}
+
+bool Chunk::applyLightChunk(uint32_t id) {
+    if (id == newLight) {
+        if (!open(world.currentLight, world.lightCount, "lights")) return false;
+        Light& light = world.lights[world.currentLight];
+        light.enabled = true;
+        light.glLight = GL_LIGHT1 + world.currentLight;
+        return true;
+    }
+    if (id == 0x3704 || id == 0x3705 || id == 0x3706 || id > lightIntensity) return false;
+    Light* light = current(world.lights, world.currentLight, world.lightCount, "light");
+    if (!light) return false;
+    switch (id) {
+    case lightType: return readInt(light->type);
+    case lightColor: return readVec3(light->color);
+    case lightIntensity: return readFloat(light->intensity);
+    default: {
+        Node& node = id == lightEye ? light->eye : light->target;
+        world.currentTrack = &node.track;
+        if (!readTransform(node.transform)) return false;
+        fold(node.transform.position);
+        return true;
+    }
+    }
+}
+
+bool Chunk::applySampleChunk(uint32_t id) {
+    if (id == scaleSample) return true;
+    if (id > rotationSamples) return false;
+    AnimationTrack* track = world.currentTrack;
+    if (!track) return damaged("samples before their track");
+    return id == positionSamples ? readPositionSamples(*track) : readRotationSamples(*track);
+}
+
+// Records come last key first; the array ascends.
+bool Chunk::readPositionSamples(AnimationTrack& track) {
+    int32_t n = 0;
+    if (!readCount(n, positionSampleSize)) return false;
+    track.allocatePositionSamples(n);
+    for (int32_t k = 0; k < n; ++k) {
+        const unsigned char* p = payload(positionSampleSize);
+        if (!p) return false;
+        PositionSample& sample = track.positionSamples[n - 1 - k];
+        sample.frame = int32At(p);
+        sample.position = vec3At(p + 4);
+        fold(sample.position);
+    }
+    return true;
+}
+
+bool Chunk::readRotationSamples(AnimationTrack& track) {
+    int32_t n = 0;
+    if (!readCount(n, rotationSampleSize)) return false;
+    track.allocateRotationSamples(n);
+    for (int32_t k = 0; k < n; ++k) {
+        const unsigned char* p = payload(rotationSampleSize);
+        if (!p) return false;
+        RotationSample& sample = track.rotationSamples[n - 1 - k];
+        sample.frame = int32At(p);
+        for (int j = 0; j < 4; ++j) sample.value[j] = floatAt(p + 4 + 4 * j);
+    }
+    return true;
+}
+
+// What the renderer indexes without looking: the vertices of every face,
+// and the texture vertices of every face whose body is drawn with a diffuse
+// map. The file may give them in any order, so they are checked once all
+// chunks are in.
+void checkFaces(World& world, WorldFile& file) {
+    for (int32_t b = 0; b < world.bodyCount && file.damage.empty(); ++b) {
+        const Body& body = world.bodies[b];
+        bool textured = body.material && body.material->hasDiffuseMap;
+        for (int32_t f = 0; f < body.faceCount; ++f) {
+            const Face& face = body.faces[f];
+            for (int k = 0; k < 3; ++k) {
+                int32_t vertex = face.vertexIndices[k];
+                int32_t textureVertex = face.textureVertexIndices[k];
+                const char* what = nullptr;
+                int32_t index = 0;
+                if (vertex < 0 || vertex >= body.vertexCount) {
+                    what = "vertex";
+                    index = vertex;
+                } else if (textured && (textureVertex < 0 || textureVertex >= body.textureVertexCount)) {
+                    what = "texture vertex";
+                    index = textureVertex;
+                }
+                if (what) {
+                    file.damage = formatText("world file damaged: %s: body %d face %d %s index %d out of range at byte %lld",
+                                             file.name, b, f, what, index, (long long)file.position);
+                    return;
+                }
+            }
+        }
+    }
+}
+
+// Reads every chunk of an opened file and checks the faces; leaves the world
+// at its defaults when the file proved damaged.
+bool readWorld(World& world, WorldFile& file) {
+    world.file = &file;
+    while (!file.endOfFile && file.damage.empty()) readChunk(world);
+    world.file = nullptr;
+    if (file.damage.empty()) checkFaces(world, file);
+    if (file.damage.empty()) return true;
+    world = World();
+    return false;
+}
+
+}  // namespace
+
+int32_t readChunk(World& world) {
+    WorldFile& file = *world.file;
+    if (file.endOfFile || !file.damage.empty()) return -1;
+    int64_t start = file.position;
+    const unsigned char* id = file.take(valueSize);
+    if (!id) return -1;
+    Chunk chunk(world, start);
+    return chunk.apply(uint32At(id)) ? 1 : -1;
+}
+
+std::string readWorldBytes(World& world, const unsigned char* bytes, size_t size, const char* fileName) {
+    WorldFile file;
+    file.openMemory(bytes, size, fileName);
+    readWorld(world, file);
+    return file.damage;
+}
+
+int32_t loadWorld(World& world, const char* fileName) {
+    WorldFile file;
+    if (!file.open(fileName)) {
+        reportError(formatText("file not found: %s", fileName).c_str());
+        return -1;
+    }
+    if (!readWorld(world, file)) {
+        reportError(file.damage.c_str());
+        return -1;
+    }
+    world.rescale();
+    world.loadMaterialTextures();
+    return 1;
+}

@@ -1,0 +1,24 @@
+// World files: a flat little-endian sequence of chunks, each a uint32
+// identifier and a payload whose layout the identifier fixes.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+struct World;
+
+// Reads fileName into world and prepares it for drawing: 1 when read, -1
+// when it could not be opened or turned out damaged (the world then keeps
+// its construction defaults; a message box says why).
+int32_t loadWorld(World& world, const char* fileName);
+
+// Reads the chunks of a world file already in memory, with the checks of
+// loadWorld but without its message box and post-load steps. Returns what
+// was damaged ("world file damaged: FILE: WHAT at byte N"; the world then has
+// its construction defaults) or an empty text for a sound file. fileName
+// only names the file in that text.
+std::string readWorldBytes(World& world, const unsigned char* bytes, size_t size, const char* fileName);
+
+// Reads and applies one chunk from world.file: 1 for a known chunk, -1 at the
+// end of the file, for identifier 0 and for an unknown identifier.
+int32_t readChunk(World& world);

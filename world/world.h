@@ -1,0 +1,74 @@
+// One loaded 3D scene: its bodies, cameras, lights, materials and line
+// shapes, the playback state the renderer keeps, and the loader's cursors.
+#pragma once
+#include "world/body.h"
+#include "world/camera.h"
+#include "world/light.h"
+#include "world/material.h"
+#include "world/node.h"
+#include "world/shape.h"
+#include "world/vec3.h"
+
+#include <cstdint>
+#include <memory>
+
+struct WorldFile;
+
+constexpr int32_t defaultLightCount = 8;
+
+struct World {
+    std::unique_ptr<Material[]> materials;
+    std::unique_ptr<Camera[]> cameras;
+    std::unique_ptr<Shape[]> shapes;
+    std::unique_ptr<Light[]> lights = std::make_unique<Light[]>(defaultLightCount);
+    std::unique_ptr<Body[]> bodies;
+    int32_t visibleShapeCount = 1;  // shapes drawn by the reveal, from shape 0
+    int32_t tagStepMs = 6;          // ms per revealed line point
+    Vec3 tagColor{1.0f, 1.0f, 1.0f};
+    int32_t numOfFrames = 0;
+    int32_t startFrame = 0;
+    int32_t framesPerSecond = 0;
+    int32_t animationStartMs = 0;  // presentationTime of the last (re)start
+
+    // Loader state: the open file, the line and track that the next point or
+    // sample chunk fills.
+    WorldFile* file = nullptr;
+    Line* currentLine = nullptr;
+    AnimationTrack* currentTrack = nullptr;
+
+    float extent = 0.0f;  // largest coordinate value met while loading
+    int32_t activeCamera = 0;
+    int32_t bodyCount = 0;
+    int32_t cameraCount = 0;
+    int32_t shapeCount = 0;
+    int32_t materialCount = 0;
+    int32_t lightCount = 0;  // the eight lights of a new world are not counted
+
+    // Loader state: the elements that the next element chunks address.
+    int32_t currentCamera = -1;
+    int32_t currentMaterial = -1;
+    int32_t currentShape = -1;
+    int32_t currentLineIndex = -1;
+    int32_t currentLight = -1;
+    int32_t currentBody = -1;
+    bool mapTargetDiffuse = false;
+    bool mapTargetReflection = false;
+
+    // Each replaces its array by n default elements and sets its count.
+    void allocateBodies(int32_t n);
+    void allocateCameras(int32_t n);
+    void allocateMaterials(int32_t n);
+    void allocateShapes(int32_t n);
+    void allocateLights(int32_t n);
+
+    // After loading: positions divided by extent, then the maps' images.
+    void rescale();
+    void loadMaterialTextures();
+
+    // Drawing and playback.
+    void render();
+    void selectCamera(int index);
+    void resetAnimation();
+    void printSummary();
+    void drawShapes();
+};
