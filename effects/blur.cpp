@@ -1,0 +1,43 @@
+#include "effects/blur.h"
+
+#include "app/display_options.h"
+#include "effects/full_view_quad.h"
+#include "effects/texture_number.h"
+
+#include <GL/gl.h>
+
+namespace {
+
+constexpr int32_t renderTargetNumber = 1;
+constexpr GLfloat layerStep = 0.03f;
+constexpr GLfloat layerOpacity = 0.3f;
+
+}  // namespace
+
+void startBlurCapture() { glViewport(0, 0, renderTargetSize(), renderTargetSize()); }
+
+void blurPass(int32_t textureNumber, int32_t layers) {
+    const int32_t side = renderTargetSize();
+    glEnable(GL_TEXTURE_2D);
+    bindTextureNumber(renderTargetNumber);
+    glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 0, 0, side, side, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
+
+    glViewport(0, 0, displayOptions.width, displayOptions.height);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    glDisable(GL_DEPTH_TEST);
+    glLoadIdentity();
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_COLOR_MATERIAL);
+    glColor4f(1.0f, 1.0f, 1.0f, layerOpacity);
+    glTranslatef(fullViewLeft, fullViewBottom, -fullViewDistance);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    bindTextureNumber(textureNumber);
+    for (int32_t layer = 0; layer < layers; ++layer) {
+        glTranslatef(0.0f, 0.0f, layerStep);
+        drawFullViewQuad();
+    }
+    glEnable(GL_DEPTH_TEST);
+}

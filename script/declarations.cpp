@@ -1,0 +1,74 @@
+#include "script/declarations.h"
+
+#include "effects/loading_screen.h"
+#include "media/texture.h"
+#include "script/report.h"
+#include "script/script_line.h"
+#include "world/loader.h"
+#include "world/world.h"
+
+namespace {
+
+bool readCreateScene(Timeline& timeline, const char* text) {
+    int32_t w = 0;
+    char file[scriptLineSize];
+    if (!scanLine(text, "%s %i %s", &w, file) || !inRange(w, timeline.sceneCount)) return false;
+    // Drawn before the world is read, so the disc never shows all white.
+    showLoadingProgress((1.0f / float(timeline.sceneCount)) * float(w));
+    loadWorld(worlds[w], file);
+    worlds[w].printSummary();
+    report("qmrs loaded world[%i]: [%s]", w, file);
+    return true;
+}
+
+bool readLoadImage(Timeline& timeline, const char* text) {
+    int32_t i = 0;
+    char file[scriptLineSize];
+    if (!scanLine(text, "%s %i %s", &i, file) || !inRange(i, timeline.imageCount)) return false;
+    images[i].texture = loadTexture(file);
+    report("image[%i] texture[%i] loaded : [%s]", i, images[i].texture, file);
+    return true;
+}
+
+bool readLoadMaskedImage(Timeline& timeline, const char* text) {
+    int32_t i = 0;
+    char file[scriptLineSize];
+    char maskFile[scriptLineSize];
+    if (!scanLine(text, "%s %i %s %s", &i, file, maskFile) || !inRange(i, timeline.imageCount)) return false;
+    images[i].texture = loadTexture(file);
+    images[i].maskTexture = loadTexture(maskFile);
+    images[i].mode = 3;
+    report("image[%i] texture[%i] loaded : [%s]", i, images[i].texture, file);
+    report("image[%i] mask-texture[%i] loaded : [%s]", i, images[i].maskTexture, maskFile);
+    return true;
+}
+
+bool readCreateColorRgb(Timeline& timeline, const char* text) {
+    int32_t c = 0, r = 0, g = 0, b = 0;
+    if (!scanLine(text, "%s %i : %i %i %i", &c, &r, &g, &b) || !inRange(c, timeline.colorCount)) return false;
+    // Divided by 256, so 255 gives 0.99609375.
+    constexpr float scale = 0.00390625f;
+    scriptColors[c] = {float(r) * scale, float(g) * scale, float(b) * scale};
+    report("qmrs scriptColors[%i] %i %i %i ", c, r, g, b);
+    return true;
+}
+
+struct Declaration {
+    const char* keyword;
+    DeclarationReader read;
+};
+
+constexpr Declaration declarations[] = {
+    {"createScene", readCreateScene},
+    {"loadImage", readLoadImage},
+    {"loadMaskedImage", readLoadMaskedImage},
+    {"createColorRGB", readCreateColorRgb},
+};
+
+}  // namespace
+
+DeclarationReader findDeclarationReader(const char* text) {
+    for (const Declaration& declaration : declarations)
+        if (startsWith(text, declaration.keyword)) return declaration.read;
+    return nullptr;
+}

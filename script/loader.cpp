@@ -1,0 +1,104 @@
+#include "script/loader.h"
+
+#include "script/declarations.h"
+#include "script/event_lines.h"
+#include "script/report.h"
+#include "script/script_line.h"
+#include "world/world.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+std::FILE* openScript(const char* fileName) {
+    std::FILE* file = std::fopen(fileName, "r");
+    if (!file) {
+        std::fprintf(stderr, "helix7: cannot open scene script %s: %s\n", fileName, std::strerror(errno));
+        std::exit(1);
+    }
+    return file;
+}
+
+// The counting pass matches at the first character, so a declaration that
+// begins with blanks is counted as an event.
+bool countedAsEvent(const char* line) {
+    return !startsWith(line, "createScene") && !startsWith(line, "loadMaskedImage") &&
+           !startsWith(line, "loadImage") && !startsWith(line, "createColorRGB");
+}
+
+void countLines(Timeline& timeline, std::FILE* file) {
+    char line[scriptLineSize];
+    while (readScriptLine(file, line)) {
+        if (startsWith(line, "createScene"))
+            ++timeline.sceneCount;
+        else if (startsWith(line, "loadMaskedImage") || startsWith(line, "loadImage"))
+            ++timeline.imageCount;
+        else if (startsWith(line, "createColorRGB"))
+            ++timeline.colorCount;
+        else
+            ++timeline.eventCount;
+    }
+}
+
+void releaseScript(Timeline& timeline) {
+    delete[] scriptColors;
+    delete[] worlds;
+    delete[] timeline.events;
+    delete[] images;
+    timeline = Timeline{};
+}
+
+void allocate(Timeline& timeline) {
+    timeline.background = {0.5f, 0.5f, 0.5f};
+    scriptColors = new Vec3[timeline.colorCount];
+    worlds = new World[timeline.sceneCount];
+    timeline.events = new TimelineEvent[timeline.eventCount];
+    images = new ScriptImage[timeline.imageCount];
+}
+
+// A line that is not read gives up the event slot it was counted for.
+void dropLine(Timeline& timeline, const char* line) {
+    report("qmrs error: [%s] ignored", line);
+    if (countedAsEvent(line)) --timeline.eventCount;
+}
+
+void readLines(Timeline& timeline, std::FILE* file) {
+    const int32_t slotCount = timeline.eventCount;
+    int32_t cursor = 0;
+    char line[scriptLineSize];
+    while (readScriptLine(file, line)) {
+        const char* text = skipBlanks(line);
+        if (DeclarationReader declare = findDeclarationReader(text)) {
+            if (!declare(timeline, text)) dropLine(timeline, line);
+        } else if (EventReader fill = findEventReader(text)) {
+            // Every such line was counted; the cursor check only matters if
+            // the file changed between the passes.
+            if (cursor < slotCount && fill(timeline, text, timeline.events[cursor]))
+                ++cursor;
+            else
+                dropLine(timeline, line);
+        } else {
+            dropLine(timeline, line);
+        }
+    }
+}
+
+}  // namespace
+
+void loadScript(Timeline& timeline, const char* fileName) {
+    releaseScript(timeline);
+
+    std::FILE* file = openScript(fileName);
+    countLines(timeline, file);
+    std::fclose(file);
+
+    allocate(timeline);
+
+    file = openScript(fileName);
+    readLines(timeline, file);
+    std::fclose(file);
+    report("qmrs loaded: %i timesteps", timeline.eventCount);
+}

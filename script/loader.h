@@ -1,0 +1,10 @@
+// The scene script loader: declares the worlds, images and colours of the
+// presentation and lists its timed events.
+#pragma once
+#include "script/timeline.h"
+
+// Reads the script in two passes: one counts what to allocate, the next loads
+// every world and image at its line and fills the events in file order.
+// Ends the process with status 1 when the script cannot be opened. A second
+// call replaces everything the first one allocated.
+void loadScript(Timeline& timeline, const char* fileName);
