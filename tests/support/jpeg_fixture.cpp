@@ -1,6 +1,7 @@
 #include "support/jpeg_fixture.h"
 
 #include "support/gl_test.h"
+#include "support/temp_dir.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -10,7 +11,7 @@
 
 std::string writeJpeg(const std::string& name, int width, int height, const std::function<Rgb(int x, int y)>& colour,
                       bool grey) {
-    const std::string dir = ::testing::TempDir();
+    const std::string dir = testDirectory();
     const std::string raw = dir + name + (grey ? ".pgm" : ".ppm");
     const std::string jpeg = dir + name + ".jpg";
     {
@@ -37,7 +38,7 @@ std::string writeJpeg(const std::string& name, int width, int height, const std:
 std::string writeTruncatedCopy(const std::string& source, const std::string& name, long bytes) {
     std::ifstream in(source, std::ios::binary);
     std::vector<char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::string path = ::testing::TempDir() + name;
+    const std::string path = testDirectory() + name;
     std::ofstream out(path, std::ios::binary);
     out.write(data.data(), std::min<long>(bytes, long(data.size())));
     return path;

@@ -1,0 +1,306 @@
+// The sound device and its streams. The whole MP3 is decoded to PCM when the
+// stream is opened (about a third of a second for three minutes), which makes
+// every seek land on its exact sample and the end of the stream exact.
+//
+// All shared state is guarded by SDL's audio device lock: the mixing callback
+// runs with it held, and the calls below take it. SDL's lock is recursive, so
+// an end callback may start its stream again from inside the mixer.
+#include "platform/sound.h"
+
+#include <SDL.h>
+#include <mpg123.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+constexpr int deviceBufferFrames = 1024;
+constexpr int alreadyInitialised = 1;
+
+// From device frame `deviceFrame` on, the listener hears stream frame `streamFrame`.
+struct Segment {
+    int64_t deviceFrame;
+    int64_t streamFrame;
+};
+
+}  // namespace
+
+struct SoundStream {
+    int16_t* pcm = nullptr;  // interleaved stereo
+    int64_t frames = 0;
+    int64_t cursor = 0;      // the next frame to mix
+    int channel = -1;        // -1 while not playing
+    StreamEndCallback endCallback = nullptr;
+    int userData = 0;
+    // The latest starts and seeks; a restart is heard only once the device
+    // has played what was mixed before it.
+    Segment segments[4] = {};
+    int segmentCount = 0;
+
+    ~SoundStream() { std::free(pcm); }
+};
+
+namespace {
+
+struct Channel {
+    SoundStream* stream = nullptr;
+    float left = 1.0f;
+    float right = 1.0f;
+};
+
+struct Device {
+    SDL_AudioDeviceID id = 0;
+    int rate = 44100;
+    int bufferFrames = deviceBufferFrames;
+    bool running = false;
+    std::vector<Channel> channels;
+    std::vector<std::unique_ptr<SoundStream>> streams;
+    int64_t mixedFrames = 0;     // frames handed to the device so far
+    int64_t placementFrame = 0;  // the device frame a stream started now begins at
+    int64_t anchorFrame = 0;     // the device frame heard at anchorTicks
+    Uint64 anchorTicks = 0;
+};
+
+Device device;
+std::atomic<int> lastError{soundOk};
+
+// Lets the audio thread and the main thread take turns on the shared state.
+class DeviceLock {
+public:
+    DeviceLock() { if (device.id) SDL_LockAudioDevice(device.id); }
+    ~DeviceLock() { if (device.id) SDL_UnlockAudioDevice(device.id); }
+    DeviceLock(const DeviceLock&) = delete;
+    DeviceLock& operator=(const DeviceLock&) = delete;
+};
+
+template <typename T>
+T fail(int code, T result) {
+    lastError = code;
+    return result;
+}
+
+// The device frame being heard now: the frames handed over before the last
+// callback, less the buffer the device still holds, plus the time since that
+// callback (never more than one buffer, which is all the device was given).
+int64_t heardDeviceFrame() {
+    const double elapsed = double(SDL_GetPerformanceCounter() - device.anchorTicks) / double(SDL_GetPerformanceFrequency());
+    return device.anchorFrame + std::min<int64_t>(int64_t(elapsed * device.rate), device.bufferFrames);
+}
+
+int64_t heardStreamFrame(const SoundStream& stream) {
+    const int64_t heard = heardDeviceFrame();
+    for (int i = stream.segmentCount - 1; i >= 0; --i) {
+        const Segment& segment = stream.segments[i];
+        if (segment.deviceFrame <= heard)
+            return std::clamp<int64_t>(segment.streamFrame + heard - segment.deviceFrame, 0, stream.frames);
+    }
+    return 0;
+}
+
+void addSegment(SoundStream& stream, Segment segment) {
+    constexpr int capacity = int(sizeof stream.segments / sizeof stream.segments[0]);
+    if (stream.segmentCount == capacity) {
+        std::memmove(&stream.segments[0], &stream.segments[1], sizeof(Segment) * (capacity - 1));
+        --stream.segmentCount;
+    }
+    stream.segments[stream.segmentCount++] = segment;
+}
+
+int16_t scaled(int16_t mixed, int16_t sample, float gain) {
+    const int sum = int(mixed) + int(float(sample) * gain);
+    return int16_t(std::clamp(sum, -32768, 32767));
+}
+
+void mixChannel(Channel& channel, int16_t* out, int frames) {
+    int done = 0;
+    while (done < frames && channel.stream) {
+        SoundStream& stream = *channel.stream;
+        const int count = int(std::min<int64_t>(frames - done, stream.frames - stream.cursor));
+        const int16_t* in = stream.pcm + stream.cursor * 2;
+        for (int i = 0; i < count; ++i) {
+            out[(done + i) * 2] = scaled(out[(done + i) * 2], in[i * 2], channel.left);
+            out[(done + i) * 2 + 1] = scaled(out[(done + i) * 2 + 1], in[i * 2 + 1], channel.right);
+        }
+        stream.cursor += count;
+        done += count;
+        if (stream.cursor >= stream.frames) {
+            channel.stream = nullptr;
+            stream.channel = -1;
+            device.placementFrame = device.mixedFrames + done;
+            if (stream.endCallback) stream.endCallback(&stream, nullptr, 0, stream.userData);
+        }
+    }
+}
+
+void mix(void*, Uint8* bytes, int length) {
+    const int frames = length / 4;
+    device.anchorTicks = SDL_GetPerformanceCounter();
+    device.anchorFrame = device.mixedFrames - device.bufferFrames;
+    std::memset(bytes, 0, size_t(length));
+    auto* out = reinterpret_cast<int16_t*>(bytes);
+    for (Channel& channel : device.channels) mixChannel(channel, out, frames);
+    device.mixedFrames += frames;
+    device.placementFrame = device.mixedFrames;
+}
+
+// The whole MP3 as 16-bit stereo at the device's rate (mpg123 converts other
+// rates and mono). Null when nothing could be decoded.
+std::unique_ptr<SoundStream> decode(const unsigned char* data, int length) {
+    int status = MPG123_OK;
+    mpg123_handle* decoder = mpg123_new(nullptr, &status);
+    if (!decoder) return fail(soundOutOfMemory, nullptr);
+    mpg123_param(decoder, MPG123_ADD_FLAGS, MPG123_QUIET, 0);
+    mpg123_format_none(decoder);
+    mpg123_format(decoder, device.rate, MPG123_STEREO, MPG123_ENC_SIGNED_16);
+    auto stream = std::unique_ptr<SoundStream>(new (std::nothrow) SoundStream);
+    bool fed = stream && mpg123_open_feed(decoder) == MPG123_OK && mpg123_feed(decoder, data, size_t(length)) == MPG123_OK;
+    int64_t capacity = 0;
+    while (fed) {
+        if (stream->frames + 16384 > capacity) {
+            // About three frames per byte at common bit rates; low rates grow the buffer.
+            capacity = std::max<int64_t>(capacity + capacity / 2, int64_t(length) * 3);
+            auto* grown = static_cast<int16_t*>(std::realloc(stream->pcm, size_t(capacity) * 4));
+            if (!grown) {
+                mpg123_delete(decoder);
+                return fail(soundOutOfMemory, nullptr);
+            }
+            stream->pcm = grown;
+        }
+        size_t bytes = 0;
+        status = mpg123_read(decoder, stream->pcm + stream->frames * 2, size_t(capacity - stream->frames) * 4, &bytes);
+        stream->frames += int64_t(bytes / 4);
+        if (status != MPG123_OK && status != MPG123_NEW_FORMAT) break;
+    }
+    mpg123_delete(decoder);
+    if (!stream) return fail(soundOutOfMemory, nullptr);
+    if (stream->frames == 0) return fail(soundUnknownFormat, nullptr);
+    if (auto* fitted = static_cast<int16_t*>(std::realloc(stream->pcm, size_t(stream->frames) * 4))) stream->pcm = fitted;
+    return stream;
+}
+
+}  // namespace
+
+bool initSound(int mixRate, int channels, unsigned) {
+    if (device.id) return fail(alreadyInitialised, false);
+    if (mixRate <= 0 || channels <= 0) return fail(soundInvalidParameter, false);
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return fail(soundDeviceFailed, false);
+    SDL_AudioSpec wanted{};
+    wanted.freq = mixRate;
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = 2;
+    wanted.samples = deviceBufferFrames;
+    wanted.callback = mix;
+    SDL_AudioSpec obtained{};
+    const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+    if (id == 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return fail(soundDeviceFailed, false);
+    }
+    device = Device{};
+    device.rate = mixRate;
+    device.bufferFrames = obtained.samples;
+    device.channels.resize(size_t(channels));
+    device.id = id;
+    lastError = soundOk;
+    return true;
+}
+
+SoundStream* openStream(const unsigned char* data, unsigned mode, int length) {
+    if (!device.id) return fail(soundNotInitialised, nullptr);
+    if (!data || length <= 0 || !(mode & streamFromMemory)) return fail(soundInvalidParameter, nullptr);
+    std::unique_ptr<SoundStream> stream = decode(data, length);
+    if (!stream) return nullptr;
+    DeviceLock lock;
+    device.streams.push_back(std::move(stream));
+    return device.streams.back().get();
+}
+
+bool setStreamEndCallback(SoundStream* stream, StreamEndCallback callback, int userData) {
+    if (!stream) return fail(soundInvalidParameter, false);
+    DeviceLock lock;
+    stream->endCallback = callback;
+    stream->userData = userData;
+    return true;
+}
+
+int playStream(int channel, SoundStream* stream) {
+    if (!device.id) return fail(soundNotInitialised, -1);
+    // A stream that failed to open keeps the reason it failed.
+    if (!stream) return fail(lastError != soundOk ? int(lastError) : soundInvalidParameter, -1);
+    DeviceLock lock;
+    if (channel == anyChannel) {
+        channel = stream->channel;
+        for (size_t i = 0; channel < 0 && i < device.channels.size(); ++i)
+            if (!device.channels[i].stream) channel = int(i);
+        if (channel < 0) return fail(soundNoFreeChannel, -1);
+    }
+    if (channel < 0 || channel >= int(device.channels.size())) return fail(soundInvalidParameter, -1);
+    if (stream->channel >= 0) device.channels[size_t(stream->channel)].stream = nullptr;
+    Channel& target = device.channels[size_t(channel)];
+    if (target.stream) target.stream->channel = -1;
+    target = Channel{stream, 1.0f, 1.0f};
+    stream->channel = channel;
+    stream->cursor = 0;
+    addSegment(*stream, {device.placementFrame, 0});
+    if (!device.running) {
+        device.anchorTicks = SDL_GetPerformanceCounter();
+        device.anchorFrame = device.mixedFrames - device.bufferFrames;
+        SDL_PauseAudioDevice(device.id, 0);
+        device.running = true;
+    }
+    return channel;
+}
+
+bool setPan(int channel, int pan) {
+    if (!device.id) return fail(soundNotInitialised, false);
+    if (channel < 0 || channel >= int(device.channels.size()) || pan < stereoPan || pan > 255)
+        return fail(soundInvalidParameter, false);
+    DeviceLock lock;
+    Channel& target = device.channels[size_t(channel)];
+    target.left = pan == stereoPan ? 1.0f : std::min(1.0f, float(255 - pan) / 127.5f);
+    target.right = pan == stereoPan ? 1.0f : std::min(1.0f, float(pan) / 127.5f);
+    return true;
+}
+
+int streamTime(SoundStream* stream) {
+    if (!stream) return 0;
+    DeviceLock lock;
+    const int64_t frame = stream->channel >= 0 ? heardStreamFrame(*stream) : stream->cursor;
+    return int(frame * 1000 / device.rate);
+}
+
+bool setStreamTime(SoundStream* stream, int milliseconds) {
+    if (!stream || milliseconds < 0) return fail(soundInvalidParameter, false);
+    DeviceLock lock;
+    // Rounded up, so that the position reads back as the very millisecond asked for.
+    const int64_t frame = std::min<int64_t>((int64_t(milliseconds) * device.rate + 999) / 1000, stream->frames);
+    stream->cursor = frame;
+    if (stream->channel >= 0) {
+        // The new position counts from now; starts not yet heard are superseded.
+        const int64_t heard = heardDeviceFrame();
+        while (stream->segmentCount > 0 && stream->segments[stream->segmentCount - 1].deviceFrame > heard)
+            --stream->segmentCount;
+        addSegment(*stream, {heard, frame});
+    }
+    return true;
+}
+
+int soundError() { return lastError; }
+
+void closeSound() {
+    if (!device.id) return;
+    SDL_CloseAudioDevice(device.id);
+    device = Device{};
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+}  // namespace platform

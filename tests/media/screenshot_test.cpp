@@ -1,0 +1,67 @@
+#include "media/screenshot.h"
+
+#include "support/gl_test.h"
+#include "support/temp_dir.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+std::vector<unsigned char> readBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+class ScreenshotTest : public GlTest {};
+
+TEST_F(ScreenshotTest, FileHoldsTheFrameUprightWithTheExactHeader) {
+    const std::string dir = testDirectory() + "shots";
+    std::filesystem::create_directories(dir);
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+    // Top half red, bottom half green in the back buffer.
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 1, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 240, 640, 240);
+    glClearColor(1, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+
+    screenshotCounter = 0;
+    saveScreenshot();
+    const std::vector<unsigned char> file = readBytes("image000.ppm");
+    const std::string header = "P6\n640 480\n255\n";
+    ASSERT_EQ(file.size(), header.size() + 921600);
+    EXPECT_EQ(std::string(file.begin(), file.begin() + long(header.size())), header);
+    const unsigned char* first = file.data() + header.size();
+    const unsigned char* last = first + 479 * 640 * 3;
+    EXPECT_TRUE(near({first[0], first[1], first[2]}, {255, 0, 0}, 0)) << "the top row comes first";
+    EXPECT_TRUE(near({last[0], last[1], last[2]}, {0, 255, 0}, 0));
+}
+
+TEST_F(ScreenshotTest, NumbersAdvanceAlsoWhenTheFileCannotBeWritten) {
+    const std::string dir = testDirectory() + "numbers";
+    const std::string gone = dir + "/gone";
+    std::filesystem::create_directories(gone);
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+    screenshotCounter = 0;
+    saveScreenshot();
+    // A working directory that no longer exists: nothing can be created in it.
+    ASSERT_EQ(chdir(gone.c_str()), 0);
+    std::filesystem::remove(gone);
+    saveScreenshot();
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+    saveScreenshot();
+    EXPECT_TRUE(std::filesystem::exists("image000.ppm"));
+    EXPECT_FALSE(std::filesystem::exists("image001.ppm"));
+    EXPECT_TRUE(std::filesystem::exists("image002.ppm"));
+    EXPECT_EQ(screenshotCounter, 3);
+}
