@@ -26,8 +26,8 @@ void drawBackgroundSun(Vec3 colorA, Vec3 colorB, float factor) {
     for (float h = 0.0f; h < 6.4f; h += 0.2f) {
         useA = !useA;
         const Vec3& w = useA ? colorA : colorB;
-        float x = float(std::sin(double(h))) * radius;
-        float y = float(std::cos(double(h))) * radius;
+        float x = float(std::sin(double(h)) * radius);
+        float y = float(std::cos(double(h)) * radius);
         if (h > 0.0f) {
             glColor3f(w.x * factor, w.y * factor, w.z * factor);
             glVertex3f(0.0f, 0.0f, 0.0f);

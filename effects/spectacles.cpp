@@ -91,8 +91,8 @@ void drawCircleElement(SpectacleElement& element) {
     constexpr float radius = 0.24390244f;
     float previousX = 0.0f, previousY = 0.0f;
     for (float h = 0.0f; h < 6.4f; h += 0.2f) {
-        float x = float(std::sin(double(h))) * radius;
-        float y = float(std::cos(double(h))) * radius;
+        float x = float(std::sin(double(h)) * radius);
+        float y = float(std::cos(double(h)) * radius);
         if (h > 0.0f) lineSegment(x, y, 0.0f, previousX, previousY, 0.0f);
         previousX = x;
         previousY = y;
