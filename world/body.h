@@ -1,6 +1,7 @@
 // A mesh: vertices, texture coordinates and triangles drawn with one material.
 #pragma once
 #include "world/node.h"
+#include "world/triangle_array.h"
 #include "world/vec3.h"
 
 #include <cstdint>
@@ -35,6 +36,7 @@ struct Body {
     int32_t vertexCount = 0;
     int32_t faceCount = 0;  // also the number of texture faces in the file
     int32_t textureVertexCount = 0;
+    TriangleArray triangles;  // what drawTriangles sends; built at the first drawing
 
     void allocateVertices(int32_t n);
     void setVertex(int32_t i, float x, float y, float z);
@@ -48,6 +50,9 @@ struct Body {
     // reverse flips the winding (two-sided materials).
     void computeNormals(bool reverse);
 
+    // Draws the body with its material at its node's pose (nothing without a
+    // material).
     void draw();
+    // One pass over the triangles with the current state.
     void drawTriangles();
 };

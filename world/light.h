@@ -14,5 +14,8 @@ struct Light {
     bool enabled = false;
     float intensity = 0.0f;  // multiplies color for the diffuse term
 
+    // Only the lights with index 0 to 6 have an OpenGL light of their own.
+    bool bound() const;
+    // Sets ambient, diffuse, position and specular of glLight and enables it.
     void apply();
 };
