@@ -1,3 +1,0 @@
-#include "tools/h7/commands.h"
-int runCheck(int, char**) { return 2; }
-
