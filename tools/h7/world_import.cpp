@@ -8,9 +8,11 @@
 #include <assimp/Importer.hpp>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
+#include <assimp/version.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -177,22 +179,35 @@ void writeBody(WorldWriter& w, const aiScene& scene, const Placement& placement)
     if (!track.empty()) w.positionSamples(track);
 }
 
-void writeCamera(WorldWriter& w, const aiScene& scene, const aiCamera& camera) {
+// assimp's glTF 2.0 reader before 5.3 copies the camera node's translation
+// into the camera's own position as well (assimp issue 5054), which would
+// count it twice.
+bool cameraPositionRepeatsNode(const char* model) {
+    const std::string name = model;
+    const size_t dot = name.find_last_of('.');
+    std::string extension = dot == std::string::npos ? "" : name.substr(dot + 1);
+    for (char& c : extension) c = char(std::tolower(static_cast<unsigned char>(c)));
+    const bool gltf = extension == "gltf" || extension == "glb";
+    return gltf && (aiGetVersionMajor() < 5 || (aiGetVersionMajor() == 5 && aiGetVersionMinor() < 3));
+}
+
+void writeCamera(WorldWriter& w, const aiScene& scene, const aiCamera& camera, bool positionRepeatsNode) {
     const aiNode* node = scene.mRootNode->FindNode(camera.mName);
     const aiMatrix4x4 global = node ? globalTransform(node) : aiMatrix4x4();
     aiMatrix4x4 rotation = global;
     rotation.a4 = rotation.b4 = rotation.c4 = 0.0f;
-    const aiVector3D eye = global * camera.mPosition;
+    const aiVector3D position = node && positionRepeatsNode ? aiVector3D() : camera.mPosition;
+    const aiVector3D eye = global * position;
     const aiVector3D center = eye + rotation * camera.mLookAt;
     w.newCamera();
     w.cameraEye(placedAt(eye));
     if (node) {
-        const std::vector<PositionSample> track = resampledTrack(scene, node, camera.mPosition);
+        const std::vector<PositionSample> track = resampledTrack(scene, node, position);
         if (!track.empty()) w.positionSamples(track);
     }
     w.cameraCenter(placedAt(center));
     if (node) {
-        const std::vector<PositionSample> track = resampledTrack(scene, node, camera.mPosition + camera.mLookAt);
+        const std::vector<PositionSample> track = resampledTrack(scene, node, position + camera.mLookAt);
         if (!track.empty()) w.positionSamples(track);
     }
     constexpr float degreesPerRadian = 57.2957795f;
@@ -229,7 +244,7 @@ int lastKeyFrameOfScene(const aiScene& scene) {
     return last;
 }
 
-WorldWriter convert(const aiScene& scene, unsigned lightCount) {
+WorldWriter convert(const aiScene& scene, unsigned lightCount, bool cameraPositionRepeatsNode) {
     std::vector<Placement> placements;
     collectPlacements(scene, scene.mRootNode, placements);
 
@@ -241,7 +256,7 @@ WorldWriter convert(const aiScene& scene, unsigned lightCount) {
         .lightCount(int32_t(lightCount));
     for (unsigned i = 0; i < scene.mNumMaterials; ++i) writeMaterial(w, *scene.mMaterials[i]);
     for (const Placement& placement : placements) writeBody(w, scene, placement);
-    for (unsigned i = 0; i < scene.mNumCameras; ++i) writeCamera(w, scene, *scene.mCameras[i]);
+    for (unsigned i = 0; i < scene.mNumCameras; ++i) writeCamera(w, scene, *scene.mCameras[i], cameraPositionRepeatsNode);
     for (unsigned i = 0; i < lightCount; ++i) writeLight(w, scene, *scene.mLights[i]);
     w.endOfWorld();
     std::printf("%zu bodies, %u materials, %u cameras, %u lights\n", placements.size(), scene.mNumMaterials,
@@ -280,10 +295,14 @@ int runWorldImport(int argc, char** argv) {
         std::fprintf(stderr, "h7: cannot import %s: %s\n", model, importer.GetErrorString());
         return exitInputFailure;
     }
+    if (scene->mNumMeshes == 0 && scene->mNumCameras == 0 && scene->mNumLights == 0) {
+        std::fprintf(stderr, "h7: cannot import %s: it holds no mesh, camera or light\n", model);
+        return exitInputFailure;
+    }
     const unsigned lightCount = std::min(scene->mNumLights, maxLights);
     if (scene->mNumLights > maxLights)
         std::fprintf(stderr, "h7: %s: %u lights, a world keeps the first %u\n", model, scene->mNumLights, maxLights);
-    if (!convert(*scene, lightCount).save(output)) {
+    if (!convert(*scene, lightCount, cameraPositionRepeatsNode(model)).save(output)) {
         std::fprintf(stderr, "h7: cannot write %s: %s\n", output, std::strerror(errno));
         return exitInputFailure;
     }
