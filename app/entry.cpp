@@ -4,6 +4,7 @@
 #include "app/frame_loop.h"
 #include "app/startup.h"
 #include "app/window.h"
+#include "media/music.h"
 #include "platform/message_box.h"
 
 #include <cstdio>
@@ -16,6 +17,7 @@ int WinMain() {
                     displayOptions.fullscreen))
         return 0;
     loadPresentation();
+    startMusic();
     runFrameLoop();
     closeWindow();
     return 0;

@@ -1,3 +1,18 @@
 #include "app/startup.h"
 
-void loadPresentation() {}
+#include "app/display_options.h"
+#include "effects/spectacles.h"
+#include "media/texture.h"
+
+void loadPresentation() {
+    // A missing font sheet or light picture leaves its number empty; nothing says so.
+    loadJpegTexture(0, "data/font.jpg");
+    createRenderTargetTexture(1, renderTargetSize());
+    loadJpegTexture(2, "data/licht.jpg");
+    lastTextureNumber = 2;
+
+    // The line pool is seeded once for the whole run; the script seeds the circles.
+    createLinePool();
+    seedLinePool(0.0f, -0.5f, -3.0f);
+    createCirclePool();
+}

@@ -4,6 +4,7 @@
 #include "app/display_options.h"
 #include "app/keys.h"
 #include "platform/message_box.h"
+#include "text/font.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -89,6 +90,7 @@ void resizeViewport(int width, int height) {
 }
 
 bool initGLState() {
+    buildFont();
     glShadeModel(GL_SMOOTH);
     glClearColor(0.1f, 0.2f, 0.3f, 0.0f);
     glClearDepth(100.0);

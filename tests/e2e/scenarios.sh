@@ -7,7 +7,8 @@ scenario=$2
 here=$(dirname "$(realpath "$0")")
 close_window=${CLOSE_WINDOW:?the close_window helper}
 log=$(mktemp)
-trap 'rm -f "$log"' EXIT
+pid=
+trap '[ -n "$pid" ] && kill -9 "$pid" 2>/dev/null; rm -f "$log"' EXIT
 
 # Prints the id of the first mapped window whose name is exactly NAME, other
 # than the ids given after the name; waits up to 60 s. (xwininfo, since

@@ -1,12 +1,11 @@
 #include "support/font_fixture.h"
 
 #include "media/texture.h"
-#include "text/font.h"
 
 #include <cmath>
 
+// The font's lists exist already: opening the window builds them.
 void loadCellFont() {
-    buildFont();
     ImageBuffer* sheet = newImageBuffer(256, 256, 4);
     ASSERT_NE(sheet, nullptr);
     for (int y = 0; y < 256; ++y)

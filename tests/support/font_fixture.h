@@ -1,5 +1,5 @@
 // A font sheet for text tests: every glyph cell a flat colour that names it,
-// red = column x 17, green = row x 17, blue = 255; the font lists built.
+// red = column x 17, green = row x 17, blue = 255 (the font lists come with the window).
 #pragma once
 #include "support/gl_test.h"
 
