@@ -2,6 +2,7 @@
 SHELL := /bin/bash
 BUILD ?= build
 TEST_BUILD ?= build-test
+CONTENT_BUILD ?= build-content
 JOBS ?= $(shell nproc)
 WERROR := $(if $(CI),ON,OFF)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
@@ -12,7 +13,7 @@ DEB_PACKAGES := build-essential cmake ninja-build pkg-config \
 	libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev \
 	xvfb xauth xdotool x11-utils ffmpeg lame libjpeg-turbo-progs libassimp-dev libfreetype-dev fonts-dejavu-core
 
-.PHONY: deps build play test test-build clean
+.PHONY: deps build play test test-build content clean
 
 deps:
 	@missing=$$(for p in $(DEB_PACKAGES); do \
@@ -46,5 +47,10 @@ test-build: deps $(TEST_BUILD)/build.ninja
 test: build test-build
 	ctest --test-dir $(TEST_BUILD) --output-on-failure -j $(JOBS)
 
+# Regenerates the sample presentation in data/ (committed, so `make play` does not need this).
+content: deps
+	cmake -S . -B $(CONTENT_BUILD) -G Ninja -DHELIX7_CONTENT=ON -DHELIX7_TESTS=OFF -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(CONTENT_BUILD) -j $(JOBS) --target content
+
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD)
+	rm -rf $(BUILD) $(TEST_BUILD) $(CONTENT_BUILD)
