@@ -8,8 +8,8 @@ struct H7Result {
     std::string err;  // standard error
 };
 
-// `arguments` go through the shell as written; the child inherits the
-// test's environment (offscreen video, dummy audio).
+// `arguments` go through the shell as written, in `directory`; the child
+// inherits the test's environment (offscreen video, dummy audio).
 H7Result runH7(const std::string& arguments, const std::string& directory = ".");
 
 std::string readText(const std::string& path);
