@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
@@ -49,8 +50,10 @@ Rgb middleOfFrame(const std::string& path) {
     long count = 0;
     for (int y = 120; y < 360; y += 4)
         for (int x = 160; x < 480; x += 4, ++count)
-            for (int c = 0; c < 3; ++c)
-                sum[c] += static_cast<unsigned char>(ppm[header.size() + (size_t(y) * 640 + size_t(x)) * 3 + size_t(c)]);
+            for (int c = 0; c < 3; ++c) {
+                const size_t at = header.size() + (size_t(y) * 640 + size_t(x)) * 3 + size_t(c);
+                sum[c] += static_cast<unsigned char>(ppm[at]);
+            }
     return {int(sum[0] / count), int(sum[1] / count), int(sum[2] / count)};
 }
 
@@ -120,6 +123,37 @@ TEST(H7Capture, TheVideoHasOnePictureStreamAndTheSoundOfItsSpan) {
     EXPECT_NEAR(audioSeconds, 2.0, 0.1) << "the soundtrack from 1 s to 3 s";
     const double videoSeconds = std::atof(lines[0].substr(lines[0].find("duration=") + 9).c_str());
     EXPECT_NEAR(videoSeconds, 2.04, 0.05) << "51 frames at 25 fps";
+}
+
+// The mean colour of the middle of a JPEG, a quarter of each side in.
+Rgb middleOfPicture(const std::string& jpeg) {
+    const std::string ppm = testDirectory() + "picture.ppm";
+    EXPECT_EQ(std::system(("djpeg '" + jpeg + "' > '" + ppm + "'").c_str()), 0);
+    const std::string bytes = readText(ppm);
+    int width = 0, height = 0, offset = 0;
+    EXPECT_EQ(std::sscanf(bytes.c_str(), "P6 %d %d 255%n", &width, &height, &offset), 2);
+    const size_t raster = size_t(offset) + 1;
+    long sum[3] = {0, 0, 0};
+    long count = 0;
+    for (int y = height / 4; y < height * 3 / 4; y += 2)
+        for (int x = width / 4; x < width * 3 / 4; x += 2, ++count)
+            for (int c = 0; c < 3; ++c) {
+                const size_t at = raster + (size_t(y) * size_t(width) + size_t(x)) * 3 + size_t(c);
+                sum[c] += static_cast<unsigned char>(bytes[at]);
+            }
+    return {int(sum[0] / count), int(sum[1] / count), int(sum[2] / count)};
+}
+
+TEST(H7Capture, TheSamplePresentationShowsItsTitleCard) {
+    const fs::path root = fs::path(__FILE__).parent_path().parent_path().parent_path();
+    if (!fs::exists(root / "data/errortest.qms")) GTEST_SKIP() << "no sample presentation in " << root;
+    const std::string shots = testDirectory() + "sample";
+    const H7Result result = runH7("capture --fps 10 --at 10000,15000 --frames '" + shots + "'", root.string());
+    ASSERT_EQ(result.status, 0) << result.err;
+    // The script shows the title card from 14 s to 16 s, the title world before it.
+    const Rgb card = middleOfPicture((root / "data/pictures/title.jpg").string());
+    EXPECT_TRUE(near(middleOfFrame(shots + "/0015000.ppm"), card, 6));
+    EXPECT_FALSE(near(middleOfFrame(shots + "/0010000.ppm"), card, 6));
 }
 
 }  // namespace

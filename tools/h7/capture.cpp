@@ -11,6 +11,7 @@
 #include "app/window.h"
 #include "media/music.h"
 #include "media/screenshot.h"
+#include "platform/sound.h"
 #include "text/console.h"
 #include "tools/h7/commands.h"
 #include "tools/h7/offscreen.h"
@@ -273,6 +274,9 @@ int runCapture(int argc, char** argv) {
         written = false;
     }
     console.printListener = nullptr;
+    // The soundtrack's device thread must stop before the globals it plays
+    // from are destroyed at exit.
+    platform::closeSound();
     closeWindow();
     return written ? exitSuccess : exitInputFailure;
 }
