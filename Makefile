@@ -3,6 +3,9 @@ SHELL := /bin/bash
 BUILD ?= build
 TEST_BUILD ?= build-test
 CONTENT_BUILD ?= build-content
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS := $(patsubst fuzz/%_fuzz.cpp,%,$(wildcard fuzz/*_fuzz.cpp))
 JOBS ?= $(shell nproc)
 WERROR := $(if $(CI),ON,OFF)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
@@ -13,7 +16,7 @@ DEB_PACKAGES := build-essential cmake ninja-build pkg-config \
 	libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev \
 	xvfb xauth xdotool x11-utils ffmpeg lame libjpeg-turbo-progs libassimp-dev libfreetype-dev fonts-dejavu-core
 
-.PHONY: deps build play test test-build content clean
+.PHONY: deps build play test test-build content fuzz bench clean
 
 deps:
 	@missing=$$(for p in $(DEB_PACKAGES); do \
@@ -52,5 +55,30 @@ content: deps
 	cmake -S . -B $(CONTENT_BUILD) -G Ninja -DHELIX7_CONTENT=ON -DHELIX7_TESTS=OFF -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(CONTENT_BUILD) -j $(JOBS) --target content
 
+
+# Benchmarks run in the plain build (no sanitizers) and print their figures.
+bench: build
+	@for program in $$(find $(BUILD)/bench -maxdepth 1 -type f -executable | sort); do \
+		echo "== $$program"; $$program || exit 1; \
+	done
+
+$(FUZZ_BUILD)/build.ninja:
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DHELIX7_FUZZ=ON -DHELIX7_TESTS=OFF -DHELIX7_BENCH=OFF
+
+# Runs every fuzz/NAME_fuzz.cpp target for FUZZ_SECONDS each, on the corpus in
+# fuzz-corpus/NAME (seeded by NAME_seeds when there is one); a finding is
+# written to fuzz-corpus/NAME-crash-* and stops the run.
+fuzz: deps $(FUZZ_BUILD)/build.ninja
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	@for name in $(FUZZ_TARGETS); do \
+		corpus=fuzz-corpus/$$name; mkdir -p $$corpus; \
+		if [ -x $(FUZZ_BUILD)/fuzz/$${name}_seeds ]; then $(FUZZ_BUILD)/fuzz/$${name}_seeds $$corpus || exit 1; fi; \
+		dict=; if [ -f fuzz/$$name.dict ]; then dict=-dict=fuzz/$$name.dict; fi; \
+		echo "make fuzz: $$name for $(FUZZ_SECONDS) s"; \
+		$(FUZZ_BUILD)/fuzz/$${name}_fuzz $$dict -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+			-artifact_prefix=fuzz-corpus/$$name- $$corpus || exit 1; \
+	done
+
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD) $(CONTENT_BUILD)
+	rm -rf $(BUILD) $(TEST_BUILD) $(CONTENT_BUILD) $(FUZZ_BUILD)

@@ -1,20 +1,22 @@
 #include "media/clock_follower.h"
 
 #include <algorithm>
-#include <cmath>
 
 double ClockFollower::follow(double source, double now) {
     const double elapsed = std::max(0.0, now - lastNow);
-    lastNow = now;
     const double predicted = time + elapsed;
     const double difference = source - predicted;
-    if (!started || std::abs(difference) > jumpMs) {
+    // A source far behind that has not gone back is stalled, not restarted.
+    const bool jumped = difference > jumpMs || (difference < -jumpMs && source < lastSource);
+    lastNow = now;
+    lastSource = source;
+    if (!started || jumped) {
         started = true;
         time = source;
         return time;
     }
-    // At most half a step slower than the timer, so the clock never runs backwards.
     const double pull = difference * std::min(1.0, elapsed / pullMs);
-    time = predicted + std::max(pull, -0.5 * elapsed);
+    const double pulled = predicted + std::max(pull, -elapsed);
+    time = std::max(time, std::min(pulled, source + leadMs));
     return time;
 }

@@ -2,8 +2,9 @@
 // steady timer. The audio position advances in bursts, once per device
 // buffer, and with the jitter of the audio thread; a picture drawn against it
 // would stutter. The follower runs on the steady timer and is pulled gently
-// towards the source, so it never steps backwards; only a jump of the source
-// (a seek, the restart of the stream) moves it at once.
+// towards the source; it never steps backwards, and waits while the source
+// stands still (the audio thread held up). Only a jump of the source moves it
+// at once: forwards (a seek) or backwards (the stream starting again).
 #pragma once
 
 class ClockFollower {
@@ -12,6 +13,8 @@ public:
     static constexpr double jumpMs = 100.0;
     // The time over which a difference to the source is worked off.
     static constexpr double pullMs = 250.0;
+    // How far the clock may run ahead of the source before it waits for it.
+    static constexpr double leadMs = 30.0;
 
     // `source` and `now` in ms; `now` from a steady timer. The followed time.
     double follow(double source, double now);
@@ -20,4 +23,5 @@ private:
     bool started = false;
     double time = 0.0;
     double lastNow = 0.0;
+    double lastSource = 0.0;
 };

@@ -1,5 +1,5 @@
 // The sound device and its streams. The whole MP3 is decoded to PCM when the
-// stream is opened (about a third of a second for three minutes), which makes
+// stream is opened (about half a second of CPU for three minutes), which makes
 // every seek land on its exact sample and the end of the stream exact.
 //
 // All shared state is guarded by SDL's audio device lock: the mixing callback
@@ -70,7 +70,9 @@ struct Device {
     Uint64 anchorTicks = 0;
 };
 
-Device device;
+// Never destroyed: the library is not closed at the end of a run, and the
+// audio thread may still be mixing while the process ends.
+Device& device = *new Device;
 std::atomic<int> lastError{soundOk};
 
 // Lets the audio thread and the main thread take turns on the shared state.
@@ -86,6 +88,12 @@ template <typename T>
 T fail(int code, T result) {
     lastError = code;
     return result;
+}
+
+// Calls on a stream that failed to open keep the reason it failed.
+template <typename T>
+T failWithoutStream(T result) {
+    return fail(lastError != soundOk ? int(lastError) : soundInvalidParameter, result);
 }
 
 // The device frame being heard now: the frames handed over before the last
@@ -115,7 +123,7 @@ void addSegment(SoundStream& stream, Segment segment) {
     stream.segments[stream.segmentCount++] = segment;
 }
 
-int16_t scaled(int16_t mixed, int16_t sample, float gain) {
+int16_t addScaled(int16_t mixed, int16_t sample, float gain) {
     const int sum = int(mixed) + int(float(sample) * gain);
     return int16_t(std::clamp(sum, -32768, 32767));
 }
@@ -127,8 +135,8 @@ void mixChannel(Channel& channel, int16_t* out, int frames) {
         const int count = int(std::min<int64_t>(frames - done, stream.frames - stream.cursor));
         const int16_t* in = stream.pcm + stream.cursor * 2;
         for (int i = 0; i < count; ++i) {
-            out[(done + i) * 2] = scaled(out[(done + i) * 2], in[i * 2], channel.left);
-            out[(done + i) * 2 + 1] = scaled(out[(done + i) * 2 + 1], in[i * 2 + 1], channel.right);
+            out[(done + i) * 2] = addScaled(out[(done + i) * 2], in[i * 2], channel.left);
+            out[(done + i) * 2 + 1] = addScaled(out[(done + i) * 2 + 1], in[i * 2 + 1], channel.right);
         }
         stream.cursor += count;
         done += count;
@@ -225,7 +233,7 @@ SoundStream* openStream(const unsigned char* data, unsigned mode, int length) {
 }
 
 bool setStreamEndCallback(SoundStream* stream, StreamEndCallback callback, int userData) {
-    if (!stream) return fail(soundInvalidParameter, false);
+    if (!stream) return failWithoutStream(false);
     DeviceLock lock;
     stream->endCallback = callback;
     stream->userData = userData;
@@ -234,8 +242,7 @@ bool setStreamEndCallback(SoundStream* stream, StreamEndCallback callback, int u
 
 int playStream(int channel, SoundStream* stream) {
     if (!device.id) return fail(soundNotInitialised, -1);
-    // A stream that failed to open keeps the reason it failed.
-    if (!stream) return fail(lastError != soundOk ? int(lastError) : soundInvalidParameter, -1);
+    if (!stream) return failWithoutStream(-1);
     DeviceLock lock;
     if (channel == anyChannel) {
         channel = stream->channel;
@@ -279,7 +286,8 @@ int streamTime(SoundStream* stream) {
 }
 
 bool setStreamTime(SoundStream* stream, int milliseconds) {
-    if (!stream || milliseconds < 0) return fail(soundInvalidParameter, false);
+    if (!stream) return failWithoutStream(false);
+    if (milliseconds < 0) return fail(soundInvalidParameter, false);
     DeviceLock lock;
     // Rounded up, so that the position reads back as the very millisecond asked for.
     const int64_t frame = std::min<int64_t>((int64_t(milliseconds) * device.rate + 999) / 1000, stream->frames);

@@ -125,6 +125,13 @@ std::string formatText(const char* format, ...) {
     return text;
 }
 
+// Keeps the first broken rule of a file, worded for the message box.
+void recordDamage(WorldFile& file, int64_t at, const char* what) {
+    if (file.damage.empty()) {
+        file.damage = formatText("world file damaged: %s: %s at byte %lld", file.name, what, (long long)at);
+    }
+}
+
 // Whether p points into the n elements of array.
 template <typename T>
 bool pointsInto(const std::unique_ptr<T[]>& array, int32_t n, const void* p) {
@@ -133,7 +140,8 @@ bool pointsInto(const std::unique_ptr<T[]>& array, int32_t n, const void* p) {
     return array && address >= first && address < first + size_t(n) * sizeof(T);
 }
 
-// Whether any body or face refers to one of the world's materials.
+// Whether a body refers to the materials, itself or through its faces (every
+// face names one).
 bool materialsInUse(const World& world) {
     for (int32_t i = 0; i < world.bodyCount; ++i) {
         const Body& body = world.bodies[i];
@@ -143,7 +151,8 @@ bool materialsInUse(const World& world) {
 }
 
 // One chunk being applied: the world, its file and where the chunk began.
-// Every step returns false once the file has proved damaged.
+// apply() is false for an unknown identifier; every step is false once the
+// file has proved damaged.
 class Chunk {
 public:
     Chunk(World& world, int64_t start) : world(world), file(*world.file), start(start) {}
@@ -189,13 +198,12 @@ private:
 };
 
 bool Chunk::damaged(const char* format, ...) {
-    if (!file.damage.empty()) return false;
     va_list arguments;
     va_start(arguments, format);
-    char what[200];
+    char what[120];
     std::vsnprintf(what, sizeof what, format, arguments);
     va_end(arguments);
-    file.damage = formatText("world file damaged: %s: %s at byte %lld", file.name, what, (long long)start);
+    recordDamage(file, start, what);
     return false;
 }
 
@@ -573,33 +581,31 @@ bool Chunk::readRotationSamples(AnimationTrack& track) {
     return true;
 }
 
+bool outside(int32_t index, int32_t count) { return index < 0 || index >= count; }
+
 // What the renderer indexes without looking: the vertices of every face,
 // and the texture vertices of every face whose body is drawn with a diffuse
 // map. The file may give them in any order, so they are checked once all
-// chunks are in.
-void checkFaces(World& world, WorldFile& file) {
-    for (int32_t b = 0; b < world.bodyCount && file.damage.empty(); ++b) {
+// chunks are in; a broken index is reported at the end of the file.
+void checkFaces(const World& world, WorldFile& file) {
+    char what[120];
+    for (int32_t b = 0; b < world.bodyCount; ++b) {
         const Body& body = world.bodies[b];
         bool textured = body.material && body.material->hasDiffuseMap;
         for (int32_t f = 0; f < body.faceCount; ++f) {
-            const Face& face = body.faces[f];
             for (int k = 0; k < 3; ++k) {
-                int32_t vertex = face.vertexIndices[k];
-                int32_t textureVertex = face.textureVertexIndices[k];
-                const char* what = nullptr;
-                int32_t index = 0;
-                if (vertex < 0 || vertex >= body.vertexCount) {
-                    what = "vertex";
-                    index = vertex;
-                } else if (textured && (textureVertex < 0 || textureVertex >= body.textureVertexCount)) {
-                    what = "texture vertex";
-                    index = textureVertex;
+                int32_t vertex = body.faces[f].vertexIndices[k];
+                int32_t textureVertex = body.faces[f].textureVertexIndices[k];
+                if (outside(vertex, body.vertexCount)) {
+                    std::snprintf(what, sizeof what, "body %d face %d vertex index %d out of range", b, f, vertex);
+                } else if (textured && outside(textureVertex, body.textureVertexCount)) {
+                    std::snprintf(what, sizeof what, "body %d face %d texture vertex index %d out of range", b, f,
+                                  textureVertex);
+                } else {
+                    continue;
                 }
-                if (what) {
-                    file.damage = formatText("world file damaged: %s: body %d face %d %s index %d out of range at byte %lld",
-                                             file.name, b, f, what, index, (long long)file.position);
-                    return;
-                }
+                recordDamage(file, file.position, what);
+                return;
             }
         }
     }

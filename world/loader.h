@@ -20,5 +20,6 @@ int32_t loadWorld(World& world, const char* fileName);
 std::string readWorldBytes(World& world, const unsigned char* bytes, size_t size, const char* fileName);
 
 // Reads and applies one chunk from world.file: 1 for a known chunk, -1 at the
-// end of the file, for identifier 0 and for an unknown identifier.
+// end of the file, for identifier 0, for an unknown identifier (each of which
+// consumes just its four bytes) and once the file has proved damaged.
 int32_t readChunk(World& world);

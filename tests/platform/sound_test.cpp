@@ -138,6 +138,8 @@ TEST_F(SoundTest, FailuresGiveTheirCodes) {
     EXPECT_EQ(platform::soundError(), platform::soundUnknownFormat);
     EXPECT_EQ(platform::playStream(platform::anyChannel, nullptr), -1);
     EXPECT_EQ(platform::soundError(), platform::soundUnknownFormat) << "a stream that did not open keeps its reason";
+    EXPECT_FALSE(platform::setStreamEndCallback(nullptr, nullptr, 0));
+    EXPECT_EQ(platform::soundError(), platform::soundUnknownFormat);
     EXPECT_FALSE(platform::setPan(32, platform::stereoPan));
     EXPECT_EQ(platform::soundError(), platform::soundInvalidParameter);
     platform::closeSound();

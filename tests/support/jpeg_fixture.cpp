@@ -3,7 +3,7 @@
 #include "support/gl_test.h"
 #include "support/temp_dir.h"
 
-#include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>

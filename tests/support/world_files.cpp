@@ -1,5 +1,6 @@
 #include "support/world_files.h"
 
+#include "support/temp_dir.h"
 #include "world/loader.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +8,7 @@
 #include <GL/gl.h>
 
 std::string saveWorld(const WorldWriter& writer, const std::string& name) {
-    std::string path = ::testing::TempDir() + name;
+    std::string path = testDirectory() + name;
     EXPECT_TRUE(writer.save(path)) << path;
     return path;
 }

@@ -1,12 +1,12 @@
-// World files for tests: written with the world writer into the test's
-// temporary directory, and the checks every damaged or missing file shares.
+// World files for tests: written with the world writer into the test
+// process's directory, and the checks every damaged or missing file shares.
 #pragma once
 #include "tools/worldwriter/world_writer.h"
 #include "world/world.h"
 
 #include <string>
 
-// Saves the writer's bytes as `name` in the temporary directory; returns the path.
+// Saves the writer's bytes as `name` in the test process's directory; returns the path.
 std::string saveWorld(const WorldWriter& writer, const std::string& name);
 
 // Reads the writer's bytes as a world file named "test.wld", without post-load

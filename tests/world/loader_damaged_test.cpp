@@ -1,12 +1,12 @@
 // Files that break the format's rules: each is refused with one message that
 // names what broke and where, and the world keeps its construction defaults.
-#include "support/world_files.h"
 #include "platform/message_box.h"
+#include "support/temp_dir.h"
+#include "support/world_files.h"
 #include "world/loader.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
 #include <string>
 
@@ -112,7 +112,7 @@ TEST(LoaderDamaged, EveryPrefixOfASoundWorldLoadsOrIsRefused) {
 
 TEST(LoadWorld, MissingFileIsReportedAndLeavesTheDefaults) {
     platform::sendMessageBoxesToStandardError(true);
-    for (std::string path : {::testing::TempDir() + "no-such.wld", ::testing::TempDir()}) {
+    for (std::string path : {testDirectory() + "no-such.wld", testDirectory()}) {
         World world;
         ::testing::internal::CaptureStderr();
         EXPECT_EQ(loadWorld(world, path.c_str()), -1);

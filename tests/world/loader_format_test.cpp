@@ -120,7 +120,8 @@ const FormatCase formatCases[] = {
     {"ATextWithoutItsZeroByteEndsAtItsLimit",
      [](WorldWriter& w) {
          w.materialCount(1).newMaterial().id(0x3301).rawBytes(std::vector<unsigned char>(50, 'm'));
-         w.ambient({0.25f, 0, 0}).diffuseMap().mapName(std::string(80, 'n')).mapFileName("f.jpg");
+         // A long map name is cut to fit and leaves the file name beside it alone.
+         w.ambient({0.25f, 0, 0}).diffuseMap().mapFileName("f.jpg").mapName(std::string(80, 'n')).mapScale(2, 2);
      },
      [](const World& world) {
          const Material& material = world.materials[0];
@@ -128,6 +129,7 @@ const FormatCase formatCases[] = {
          EXPECT_EQ(material.ambient.x, 0.25f);
          EXPECT_EQ(std::string(material.diffuseMap->name), std::string(49, 'n'));
          EXPECT_STREQ(material.diffuseMap->fileName, "f.jpg");
+         EXPECT_EQ(material.diffuseMap->uScale, 2.0f);
      }},
     {"ExtentIsTheLargestSignedCoordinate",
      [](WorldWriter& w) {

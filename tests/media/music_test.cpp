@@ -1,0 +1,127 @@
+#include "media/music.h"
+
+#include "support/mp3_fixture.h"
+#include "text/console.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include <unistd.h>
+
+namespace {
+
+using std::chrono::milliseconds;
+
+void sleepMs(int ms) { std::this_thread::sleep_for(milliseconds(ms)); }
+
+// Starts the music in a fresh working directory; returns what it printed.
+std::string startMusicIn(const std::string& dir, int& result) {
+    EXPECT_EQ(chdir(dir.c_str()), 0);
+    ::testing::internal::CaptureStdout();
+    result = startMusic();
+    return ::testing::internal::GetCapturedStdout();
+}
+
+}  // namespace
+
+TEST(SoundErrorText, GivesTheLibraryTexts) {
+    struct Case {
+        int code;
+        const char* text;
+    };
+    for (Case c : {Case{0, "No errors"},
+                   Case{1, "Cannot call this command after FSOUND_Init.  Call FSOUND_Close first."},
+                   Case{3, "Error initializing output device."},
+                   Case{12, "Not enough memory "},
+                   Case{19, "Required Mediaplayer codec is not installed"},
+                   Case{20, "Unknown error"},
+                   Case{-1, "Unknown error"}}) {
+        EXPECT_STREQ(soundErrorText(c.code), c.text) << c.code;
+    }
+}
+
+TEST(StartMusic, FailuresPrintTheirLinesAndTheClockRunsSilently) {
+    struct Case {
+        const char* name;
+        const char* mp3Content;  // null: no file
+        const char* audioDriver;
+        const char* output;
+    };
+    for (Case c : {Case{"no file", nullptr, "dummy", "Error!\nFile Not Found\n"},
+                   Case{"not an mp3", "just some words, no music", "dummy", "Error!\nUnknown file format\n"},
+                   Case{"no device", nullptr, "no-such-driver", "Error!\nError initializing output device.\n"}}) {
+        SCOPED_TRACE(c.name);
+        const std::string dir = makeDataDirectory(c.name);
+        if (c.mp3Content) std::ofstream(dir + "/data/1.mp3") << c.mp3Content;
+        setenv("SDL_AUDIODRIVER", c.audioDriver, 1);
+        int result = 0;
+        EXPECT_EQ(startMusicIn(dir, result), c.output);
+        EXPECT_EQ(result, 1);
+        const int32_t first = tickClock();
+        sleepMs(150);
+        const int32_t later = tickClock();
+        EXPECT_GE(later - first, 140) << "the system timer stands in for the music";
+        EXPECT_LE(later - first, 400);
+    }
+}
+
+TEST(StartMusic, PlaysAndStartsAgainAtTheEndOfTheStream) {
+    const std::string dir = makeDataDirectory("music");
+    if (!writeToneMp3(dir + "/data/1.mp3", 1.2)) GTEST_SKIP() << "lame is needed to make the MP3";
+    int result = 1;
+    EXPECT_EQ(startMusicIn(dir, result), "");
+    ASSERT_EQ(result, 0);
+    ::testing::internal::CaptureStdout();
+    int32_t highest = 0;
+    for (int i = 0; i < 150 && presentationTime >= highest; ++i) {
+        highest = std::max(highest, tickClock());
+        sleepMs(10);
+    }
+    EXPECT_GT(highest, 1000);
+    EXPECT_LT(presentationTime, 300) << "the stream started again from 0";
+    sleepMs(100);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "\nSTREAM ENDED!!\n");
+}
+
+TEST(Clock, PauseFreezesThePictureWhileTheMusicPlaysOn) {
+    // On the silent clock, which pauses and seeks as the music does.
+    int result = 0;
+    startMusicIn(makeDataDirectory("pause"), result);
+    ASSERT_EQ(result, 1);
+
+    togglePause();
+    EXPECT_TRUE(paused);
+    EXPECT_EQ(std::string(console.lines[0].text, 9), "paused...");
+    const int32_t frozen = tickClock();
+    sleepMs(100);
+    seekForward();
+    EXPECT_EQ(tickClock(), frozen) << "neither time nor seeking moves the picture";
+
+    togglePause();
+    EXPECT_FALSE(paused);
+    const int32_t resumed = tickClock();
+    EXPECT_GE(resumed - frozen, 1100) << "jumps to where the music is";
+    EXPECT_LE(resumed - frozen, 1300);
+    const int32_t pauseOffset = resumed - frozen;
+
+    // A later pause freezes earlier than the music by the earlier pauses.
+    const int32_t running = tickClock();
+    togglePause();
+    EXPECT_NEAR(tickClock(), running - pauseOffset, 30);
+    togglePause();
+    EXPECT_NEAR(tickClock(), running, 30) << "running time never subtracts the offset";
+}
+
+TEST(Clock, WithoutMusicStaysWhereItIsPut) {
+    EXPECT_EQ(musicTime(), 0);
+    EXPECT_EQ(tickClock(), 0);
+    seekForward();
+    EXPECT_EQ(tickClock(), 0);
+    presentationTime = 42000;  // as an offline capture sets it before each frame
+    EXPECT_EQ(presentationTime, 42000);
+}
