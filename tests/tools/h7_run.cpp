@@ -28,7 +28,8 @@ H7Result runH7(const std::string& arguments, const std::string& directory) {
     // Libraries that h7 loads and unloads at run time (the GL and sound
     // drivers) leave leak reports that cannot be told apart from ours.
     const std::string command =
-        "cd '" + directory + "' && ASAN_OPTIONS=detect_leaks=0 " H7_BINARY " " + arguments + " >'" + out + "' 2>'" + err + "'";
+        "cd '" + directory + "' && ASAN_OPTIONS=detect_leaks=0 " H7_BINARY " " + arguments + " >'" + out + "' 2>'" +
+        err + "'";
     const int raw = std::system(command.c_str());
     H7Result result;
     result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

@@ -28,7 +28,8 @@ WorldWriter everythingWorld() {
     w.textureVertices({{0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 0.1f}}).textureFaces({{0, 1, 2}}).bodyMaterial(0);
     w.positionSamples({{60, {2, 0, 0}}, {30, {1, 0, 0}}, {0, {0, 0, 0}}});
     w.newCamera().cameraEye(Transform{{}, 0.0f, {0, 0, 5}, {}}).cameraCenter(Transform{}).cameraFov(45.0f);
-    w.newLight().lightType(2).lightEye(Transform{{}, 0.0f, {1, 1, 1}, {}}).lightColor({1, 0.5f, 0}).lightIntensity(0.8f);
+    w.newLight().lightType(2).lightEye(Transform{{}, 0.0f, {1, 1, 1}, {}});
+    w.lightColor({1, 0.5f, 0}).lightIntensity(0.8f);
     w.newShape().lineCount(1).newLine().lineFlag().pointCount(2).points({{0, 0, 0}, {14, 0, 0}});
     return w;
 }

@@ -184,7 +184,8 @@ bool openOutputs(const CaptureOptions& options, Outputs& outputs) {
         std::error_code error;
         std::filesystem::create_directories(options.framesDirectory, error);
         if (error) {
-            std::fprintf(stderr, "h7: cannot create %s: %s\n", options.framesDirectory.c_str(), error.message().c_str());
+            std::fprintf(stderr, "h7: cannot create %s: %s\n", options.framesDirectory.c_str(),
+                         error.message().c_str());
             return false;
         }
     }
@@ -217,8 +218,8 @@ bool captureFrames(const CaptureOptions& options, Outputs& outputs) {
         drawFrame();
         if (selection.selects(timeMs)) {
             readFrame(rgb.data(), width, height);
-            if (!options.framesDirectory.empty() && !writePpm(options.framesDirectory, timeMs, rgb.data(), width, height))
-                return false;
+            const bool toFrames = !options.framesDirectory.empty();
+            if (toFrames && !writePpm(options.framesDirectory, timeMs, rgb.data(), width, height)) return false;
             if (outputs.videoStarted && !outputs.video.addFrame(rgb.data())) {
                 std::fprintf(stderr, "h7: ffmpeg stopped taking frames for %s\n", options.videoFile.c_str());
                 return false;

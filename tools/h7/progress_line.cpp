@@ -12,8 +12,9 @@ void ProgressLine::print(int64_t frame, int64_t timeMs, bool last) {
     const double rate = elapsed > 0.0 ? double(frame) / elapsed : 0.0;
     const double framesLeft = double(lastMs - timeMs) * framesPerSecond / 1000.0;
     const double secondsLeft = !last && rate > 0.0 && framesLeft > 0.0 ? framesLeft / rate : 0.0;
-    std::fprintf(stderr, "%sframe %" PRId64 "  time %" PRId64 " ms  %.1f fps  %.0f s left%s", terminal ? "\r\033[K" : "",
-                 frame, timeMs, rate, secondsLeft, terminal && !last ? "" : "\n");
+    // On a terminal the line starts over in place ("\r", erase to its end).
+    std::fprintf(stderr, "%sframe %" PRId64 "  time %" PRId64 " ms  %.1f fps  %.0f s left%s",
+                 terminal ? "\r\033[K" : "", frame, timeMs, rate, secondsLeft, terminal && !last ? "" : "\n");
     std::fflush(stderr);
 }
 

@@ -126,6 +126,7 @@ private:
     int problemCount = 0;
     int32_t sceneCount = 0, imageCount = 0, colorCount = 0;
     std::vector<std::unique_ptr<World>> worlds;  // loaded at their createScene line
+    std::vector<bool> declared;                  // a createScene line was read
     int textureNumber = firstTextureNumber;
 };
 
@@ -156,6 +157,7 @@ void ScriptChecker::countDeclarations(std::FILE* file) {
             ++colorCount;
     }
     worlds.resize(size_t(sceneCount));
+    declared.resize(size_t(sceneCount));
 }
 
 void ScriptChecker::checkIndex(int32_t index, int32_t count, const char* what) {
@@ -194,6 +196,7 @@ void ScriptChecker::checkImageFile(const char* file, const char* what) {
 }
 
 void ScriptChecker::checkWorldFile(int32_t w, const char* file) {
+    declared[size_t(w)] = true;
     std::ifstream stream(file, std::ios::binary);
     if (!stream) {
         problem("world file %s: %s", file, std::strerror(errno));
@@ -230,8 +233,10 @@ void ScriptChecker::checkValues(const Keyword& keyword, const Value (&values)[ma
             case 'c': checkIndex(value.integer, colorCount, "colour"); break;
             case 'm':
                 if (world < 0 || world >= sceneCount) break;
-                if (!worlds[size_t(world)])
-                    problem("camera %d of world %d: the world is not loaded before this line", value.integer, world);
+                if (!declared[size_t(world)])
+                    problem("world %d has no camera %d yet: its createScene line comes later", world, value.integer);
+                else if (!worlds[size_t(world)])
+                    problem("world %d has no camera %d: its file did not load", world, value.integer);
                 else if (value.integer < 0 || value.integer >= worlds[size_t(world)]->cameraCount)
                     problem("world %d has no camera %d (it has %d)", world, value.integer,
                             worlds[size_t(world)]->cameraCount);

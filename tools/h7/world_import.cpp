@@ -256,7 +256,8 @@ WorldWriter convert(const aiScene& scene, unsigned lightCount, bool cameraPositi
         .lightCount(int32_t(lightCount));
     for (unsigned i = 0; i < scene.mNumMaterials; ++i) writeMaterial(w, *scene.mMaterials[i]);
     for (const Placement& placement : placements) writeBody(w, scene, placement);
-    for (unsigned i = 0; i < scene.mNumCameras; ++i) writeCamera(w, scene, *scene.mCameras[i], cameraPositionRepeatsNode);
+    for (unsigned i = 0; i < scene.mNumCameras; ++i)
+        writeCamera(w, scene, *scene.mCameras[i], cameraPositionRepeatsNode);
     for (unsigned i = 0; i < lightCount; ++i) writeLight(w, scene, *scene.mLights[i]);
     w.endOfWorld();
     std::printf("%zu bodies, %u materials, %u cameras, %u lights\n", placements.size(), scene.mNumMaterials,
