@@ -55,6 +55,8 @@ constexpr const char* usage =
     "Exit status 1 when the script cannot be opened or an output cannot be written.\n";
 
 constexpr int maxFramesPerSecond = 1000;
+// The frame after the last time must still fit the clock's 32 bits.
+constexpr int64_t maxTimeMs = INT32_MAX - 1000;
 constexpr const char* soundtrackFile = "data/1.mp3";
 
 struct CaptureOptions {
@@ -83,7 +85,7 @@ bool parseTimes(const char* text, std::vector<int64_t>& times) {
     for (;;) {
         const size_t comma = list.find(',', begin);
         int64_t time = 0;
-        if (!parseNumber(list.substr(begin, comma - begin).c_str(), 0, INT32_MAX, time)) return false;
+        if (!parseNumber(list.substr(begin, comma - begin).c_str(), 0, maxTimeMs, time)) return false;
         times.push_back(time);
         if (comma == std::string::npos) break;
         begin = comma + 1;
@@ -109,7 +111,7 @@ int parseOptions(int argc, char** argv, CaptureOptions& options) {
             if (!parseNumber(value, 1, maxFramesPerSecond, number)) return usageError("capture", bad.c_str());
             options.framesPerSecond = int(number);
         } else if (option == "--from" || option == "--to") {
-            if (!parseNumber(value, 0, INT32_MAX, number)) return usageError("capture", bad.c_str());
+            if (!parseNumber(value, 0, maxTimeMs, number)) return usageError("capture", bad.c_str());
             (option == "--from" ? options.fromMs : options.toMs) = number;
         } else if (option == "--at") {
             if (!parseTimes(value, options.at)) return usageError("capture", bad.c_str());
