@@ -14,16 +14,18 @@ frames=$((to * fps / 1000 + 1))
 scratch=$(mktemp -d /dev/shm/h7-bench.XXXXXX)
 trap 'rm -rf "$scratch"' EXIT
 
+# Wall time against real time, and the processor time of h7 and its ffmpeg:
+# on a shared machine the second shows what the capture itself costs.
 run() {
     local label=$1
     shift
-    local start end seconds
-    start=$(date +%s.%N)
-    "$h7" capture --fps "$fps" --to "$to" "$@" >/dev/null 2>"$scratch/err" || { cat "$scratch/err" >&2; exit 1; }
-    end=$(date +%s.%N)
-    seconds=$(echo "$end - $start" | bc -l)
-    printf '%-26s %7.1f s  %6.1f frames/s  %5.2f x real time\n' "$label" "$seconds" \
-        "$(echo "$frames / $seconds" | bc -l)" "$(echo "$to / 1000 / $seconds" | bc -l)"
+    local TIMEFORMAT='%R %U %S' times
+    times=$({ time "$h7" capture --fps "$fps" --to "$to" "$@" >/dev/null 2>"$scratch/err"; } 2>&1) ||
+        { cat "$scratch/err" >&2; exit 1; }
+    read -r wall user system <<<"$times"
+    printf '%-22s %6.1f s %6.1f frames/s %5.2f x real time   cpu %6.1f s %6.1f frames/cpu-s\n' "$label" "$wall" \
+        "$(echo "$frames / $wall" | bc -l)" "$(echo "$to / 1000 / $wall" | bc -l)" \
+        "$(echo "$user + $system" | bc -l)" "$(echo "$frames / ($user + $system)" | bc -l)"
     rm -rf "$scratch/frames" "$scratch/video.mp4"
 }
 
