@@ -55,7 +55,6 @@ content: deps
 	cmake -S . -B $(CONTENT_BUILD) -G Ninja -DHELIX7_CONTENT=ON -DHELIX7_TESTS=OFF -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(CONTENT_BUILD) -j $(JOBS) --target content
 
-
 # Benchmarks run in the plain build (no sanitizers) and print their figures.
 bench: build
 	@for program in $$(find $(BUILD)/bench -maxdepth 1 -type f -executable | sort); do \
@@ -81,4 +80,4 @@ fuzz: deps $(FUZZ_BUILD)/build.ninja
 	done
 
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD) $(CONTENT_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(TEST_BUILD) $(FUZZ_BUILD) $(CONTENT_BUILD)

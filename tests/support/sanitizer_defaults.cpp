@@ -14,5 +14,14 @@ extern "C" const char* __lsan_default_suppressions() {
            "leak:libglapi.so\n"
            "leak:libGLdispatch.so\n"
            "leak:libasound\n"
-           "leak:libpulse\n";
+           "leak:libpulse\n"
+           "leak:ld-linux-x86-64.so\n"
+           "leak:_dlerror_run\n";
 }
+
+// The leak check does not walk thread-local storage: this runtime misreads
+// the dynamic TLS that the GL driver sets up and crashes at exit ("Tracer
+// caught signal 11"), depending on the memory layout of the run. Nothing of
+// ours lives in thread-local storage; what the dynamic loader and dlerror
+// keep there is suppressed above.
+extern "C" const char* __lsan_default_options() { return "use_tls=0"; }

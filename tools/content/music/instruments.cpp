@@ -12,6 +12,8 @@ namespace {
 std::size_t frameAt(double seconds) { return static_cast<std::size_t>(std::lround(seconds * sampleRate)); }
 
 // Calls `sample(t)` for every frame from `start` for `duration` seconds and adds the result.
+// Percussive sounds run for about seven of their decay times, so that they end below -60 dB
+// instead of being cut off with a click.
 template <typename Sample>
 void render(Bus &bus, double start, double duration, double pan, Sample sample) {
     std::size_t first = frameAt(start);
@@ -24,7 +26,7 @@ void render(Bus &bus, double start, double duration, double pan, Sample sample) 
 void addKick(Bus &bus, double time, double velocity) {
     Oscillator body;
     Noise click(0x4b1c4u);
-    render(bus, time, 0.45, 0.0, [&](double t) {
+    render(bus, time, 1.1, 0.0, [&](double t) {
         double pitch = 48.0 + 110.0 * decay(t, 0.03);
         double tone = body.sine(pitch) * decay(t, 0.16);
         double attack = click.next() * decay(t, 0.004) * 0.3;
@@ -36,7 +38,7 @@ void addSnare(Bus &bus, double time, double velocity) {
     Oscillator body;
     Noise noise(0x5a4e3u + static_cast<unsigned>(time * 1000.0));
     Filter colour;
-    render(bus, time, 0.3, 0.1, [&](double t) {
+    render(bus, time, 0.65, 0.1, [&](double t) {
         double tone = body.triangle(185.0 + 40.0 * decay(t, 0.02)) * decay(t, 0.05);
         double rattle = colour.highpass(noise.next(), 1200.0, 0.2) * decay(t, 0.09);
         return velocity * 0.5 * (0.6 * tone + rattle);
@@ -46,7 +48,7 @@ void addSnare(Bus &bus, double time, double velocity) {
 void addHat(Bus &bus, double time, double velocity, bool open) {
     Noise noise(0x4a7u + static_cast<unsigned>(time * 1000.0));
     Filter tone;
-    double length = open ? 0.35 : 0.08;
+    double length = open ? 0.85 : 0.2;
     render(bus, time, length, -0.3, [&](double t) {
         double hiss = tone.highpass(noise.next(), 7000.0, 0.3);
         return velocity * 0.18 * hiss * decay(t, open ? 0.12 : 0.025);
@@ -99,7 +101,7 @@ void addPluck(Bus &bus, const Note &note, double pan) {
     Oscillator tone;
     Oscillator overtone;
     double frequency = noteFrequency(note.pitch);
-    render(bus, note.start, 0.4, pan, [&](double t) {
+    render(bus, note.start, 0.85, pan, [&](double t) {
         double wave = tone.triangle(frequency) + 0.3 * overtone.sine(2.0 * frequency) * decay(t, 0.05);
         return note.velocity * 0.12 * wave * decay(t, 0.12) * std::fmin(1.0, t / 0.002);
     });
