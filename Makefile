@@ -76,7 +76,7 @@ fuzz: deps $(FUZZ_BUILD)/build.ninja
 		dict=; if [ -f fuzz/$$name.dict ]; then dict=-dict=fuzz/$$name.dict; fi; \
 		echo "make fuzz: $$name for $(FUZZ_SECONDS) s"; \
 		$(FUZZ_BUILD)/fuzz/$${name}_fuzz $$dict -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
-			-artifact_prefix=fuzz-corpus/$$name- $$corpus || exit 1; \
+			-artifact_prefix=$(CURDIR)/fuzz-corpus/$$name- $$corpus || exit 1; \
 	done
 
 clean:

@@ -152,7 +152,8 @@ bool readResetLineSpectacle(Timeline&, const char* text, TimelineEvent& slot) {
     return readSpectacleReset(text, scriptFormat::resetLineSpekakel, 560, "resetLinespektakel", slot);
 }
 
-// The spectacle draws: n elements of a pool in a script colour.
+// The spectacle draws: n elements of a pool in a script colour. A count
+// outside the pool is clamped to it; the console line shows the script's.
 bool readSpectacleDraw(Timeline& timeline, const char* text, const char* format, int32_t code, const char* name,
                        TimelineEvent& slot) {
     float start = 0.0f, end = 0.0f, alpha = 0.0f;
@@ -182,7 +183,7 @@ struct EventKeyword {
     EventReader read;
 };
 
-// The keywords keep their original spelling ("Spekakel", "circleflash").
+// The spellings ("Spekakel", "Spektakel", "circleflash") are the script format's own.
 constexpr EventKeyword eventKeywords[] = {
     {"configureTag", readConfigureTag},
     {"playScene", readPlayScene},

@@ -22,33 +22,35 @@ std::FILE* openScript(const char* fileName) {
     return file;
 }
 
-// The counting pass matches at the first character, so a declaration that
-// begins with blanks is counted as an event.
-bool countedAsEvent(const char* line) {
-    return !startsWith(line, "createScene") && !startsWith(line, "loadMaskedImage") &&
-           !startsWith(line, "loadImage") && !startsWith(line, "createColorRGB");
+// What the counting pass took a line for. It matches at the first character,
+// so a declaration that begins with blanks is counted as an event.
+enum class Counted { scene, image, color, event };
+
+Counted countedAs(const char* line) {
+    if (startsWith(line, "createScene")) return Counted::scene;
+    if (startsWith(line, "loadMaskedImage") || startsWith(line, "loadImage")) return Counted::image;
+    if (startsWith(line, "createColorRGB")) return Counted::color;
+    return Counted::event;
 }
 
 void countLines(Timeline& timeline, std::FILE* file) {
     char line[scriptLineSize];
     while (readScriptLine(file, line)) {
-        if (startsWith(line, "createScene"))
+        switch (countedAs(line)) {
+        case Counted::scene:
             ++timeline.sceneCount;
-        else if (startsWith(line, "loadMaskedImage") || startsWith(line, "loadImage"))
+            break;
+        case Counted::image:
             ++timeline.imageCount;
-        else if (startsWith(line, "createColorRGB"))
+            break;
+        case Counted::color:
             ++timeline.colorCount;
-        else
+            break;
+        case Counted::event:
             ++timeline.eventCount;
+            break;
+        }
     }
-}
-
-void releaseScript(Timeline& timeline) {
-    delete[] scriptColors;
-    delete[] worlds;
-    delete[] timeline.events;
-    delete[] images;
-    timeline = Timeline{};
 }
 
 void allocate(Timeline& timeline) {
@@ -62,7 +64,7 @@ void allocate(Timeline& timeline) {
 // A line that is not read gives up the event slot it was counted for.
 void dropLine(Timeline& timeline, const char* line) {
     report("qmrs error: [%s] ignored", line);
-    if (countedAsEvent(line)) --timeline.eventCount;
+    if (countedAs(line) == Counted::event) --timeline.eventCount;
 }
 
 void readLines(Timeline& timeline, std::FILE* file) {
@@ -87,6 +89,17 @@ void readLines(Timeline& timeline, std::FILE* file) {
 }
 
 }  // namespace
+
+void releaseScript(Timeline& timeline) {
+    delete[] scriptColors;
+    delete[] worlds;
+    delete[] timeline.events;
+    delete[] images;
+    scriptColors = nullptr;
+    worlds = nullptr;
+    images = nullptr;
+    timeline = Timeline{};
+}
 
 void loadScript(Timeline& timeline, const char* fileName) {
     releaseScript(timeline);

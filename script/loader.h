@@ -8,3 +8,7 @@
 // Ends the process with status 1 when the script cannot be opened. A second
 // call replaces everything the first one allocated.
 void loadScript(Timeline& timeline, const char* fileName);
+
+// Frees the worlds, colours, events and images of the last load and leaves
+// the timeline empty, as it is before the first load.
+void releaseScript(Timeline& timeline);

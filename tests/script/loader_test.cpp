@@ -2,6 +2,8 @@
 // console, and how bad lines are dropped.
 #include "script/loader.h"
 #include "script/script_fixture.h"
+#include "support/jpeg_fixture.h"
+#include "support/world_files.h"
 #include "text/console.h"
 #include "world/world.h"
 
@@ -224,6 +226,50 @@ TEST_F(ScriptTest, DeclarationsAfterBlanksStayInsideTheirArrays) {
     ASSERT_EQ(timeline.eventCount, 2);
     EXPECT_EQ(timeline.events[0].code, 100);
     EXPECT_EQ(timeline.events[1].code, 0);
+}
+
+TEST_F(ScriptTest, CameraNumbersAreCheckedAgainstTheWorldLoadedSoFar) {
+    WorldWriter writer;
+    writer.cameraCount(2).newCamera().newCamera();
+    const std::string world = saveWorld(writer, "cameras.wld");
+    load("useCamera 0 1 1\n"
+         "createScene 0 " + world + "\n"
+         "useCamera 0 1 2\n"
+         "useCamera 0 2 3\n");
+    EXPECT_EQ(worlds[0].cameraCount, 2);
+    ASSERT_EQ(timeline.eventCount, 3);
+    EXPECT_EQ(timeline.events[0].param1, 0) << "its createScene line comes later";
+    EXPECT_EQ(timeline.events[1].param1, 1);
+    EXPECT_EQ(timeline.events[2].param1, 0);
+    EXPECT_EQ(printedAfter().front(), "camera does not exist!");
+    EXPECT_THAT(printedAfter("qmrs loaded world[0]: ["),
+                ElementsAre("camera does not exist!", "qmrs loaded: 3 timesteps"));
+}
+
+TEST_F(ScriptTest, ImagesKeepTheLastTextureLoadedForThem) {
+    const std::string red = writeJpeg("red", 8, 8, [](int, int) { return Rgb{255, 0, 0}; });
+    const std::string blue = writeJpeg("blue", 8, 8, [](int, int) { return Rgb{0, 0, 255}; });
+    ASSERT_FALSE(red.empty() || blue.empty());
+    load("loadImage 0 " + red + "\n" +
+         "loadMaskedImage 1 " + red + " " + blue + "\n" +
+         "loadImage 0 " + blue + "\n" +
+         "loadImage 2 none.jpg\n");
+    const std::vector<std::string> printed = printedAfter();
+    ASSERT_EQ(printed.size(), 6u);
+    const int first = std::stoi(printed[0].substr(printed[0].find("texture[") + 8));
+    EXPECT_GT(first, 0);
+    EXPECT_NE(images[0].texture, first) << "the second load replaces the first";
+    EXPECT_GT(images[0].texture, 0);
+    EXPECT_EQ(printed[0], stored("image[0] texture[" + std::to_string(first) + "] loaded : [" + red + "]"));
+    EXPECT_EQ(printed[1], stored("image[1] texture[" + std::to_string(images[1].texture) + "] loaded : [" + red + "]"));
+    EXPECT_EQ(printed[2],
+              stored("image[1] mask-texture[" + std::to_string(images[1].maskTexture) + "] loaded : [" + blue + "]"));
+    EXPECT_EQ(printed[3], stored("image[0] texture[" + std::to_string(images[0].texture) + "] loaded : [" + blue + "]"));
+    EXPECT_EQ(printed[4], "image[2] texture[0] loaded : [none.jpg]");
+    EXPECT_EQ(images[1].mode, 3);
+    EXPECT_GT(images[1].maskTexture, images[1].texture);
+    EXPECT_EQ(images[2].texture, 0);
+    EXPECT_EQ(images[2].mode, 1);
 }
 
 TEST_F(ScriptTest, ConfigureTagSetsTheWorldsReveal) {

@@ -3,6 +3,7 @@
 #include "script/player.h"
 #include "script/script_fixture.h"
 #include "media/music.h"
+#include "support/world_files.h"
 #include "text/console.h"
 
 #include <gmock/gmock.h>
@@ -117,6 +118,16 @@ TEST_F(Player, ResetAnimRunsOnceInItsSecond) {
     frame(1000);
     frame(1500);
     EXPECT_THAT(printedAfter("--- frames ---"), ::testing::ElementsAre("looping once again...."));
+}
+
+TEST_F(Player, UseCameraSwitchesTheWorldsCamera) {
+    WorldWriter writer;
+    writer.cameraCount(3).newCamera().newCamera().newCamera();
+    load("createScene 0 " + saveWorld(writer, "cameras.wld") + "\nuseCamera 0 2 1\n");
+    frame(999);
+    EXPECT_EQ(worlds[0].activeCamera, 0);
+    frame(1000);
+    EXPECT_EQ(worlds[0].activeCamera, 2);
 }
 
 TEST_F(Player, InterlaceDrawsOverTheNextWorldOnly) {

@@ -1,12 +1,9 @@
 #include "script/script_fixture.h"
 
 #include "script/loader.h"
+#include "support/temp_dir.h"
 #include "text/console.h"
 
-#include <unistd.h>
-
-#include <cstdio>
-#include <filesystem>
 #include <fstream>
 
 namespace {
@@ -21,20 +18,9 @@ std::string stored(const std::string& message) {
     return text;
 }
 
-void ScriptTest::TearDown() {
-    for (const std::string& file : files_) std::remove(file.c_str());
-}
-
-std::string ScriptTest::writeFile(const std::string& name, const std::string& text) {
-    std::string path = (std::filesystem::temp_directory_path() /
-                        ("helix7_" + std::to_string(getpid()) + "_" + name)).string();
-    std::ofstream(path, std::ios::binary) << text;
-    files_.push_back(path);
-    return path;
-}
-
 void ScriptTest::load(const std::string& text) {
-    std::string path = writeFile("script.qms", text);
+    const std::string path = testDirectory() + "script.qms";
+    std::ofstream(path, std::ios::binary) << text;
     console.print(loadMarker);
     loadScript(timeline, path.c_str());
 }

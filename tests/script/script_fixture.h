@@ -9,19 +9,13 @@
 
 class ScriptTest : public GlTest {
 protected:
-    void TearDown() override;
-
-    // Writes `text` to a file of its own and returns the file's path.
-    std::string writeFile(const std::string& name, const std::string& text);
-    // Writes `text` as a script and loads it with loadScript.
-    void load(const std::string& text);
+    // Writes `text` as a script in the test's temporary directory and loads
+    // it with loadScript.
+    static void load(const std::string& text);
     // The console lines printed since the last one that begins with `prefix`
     // (since the load began when `prefix` is empty), oldest first, as the
     // console stores them: at most 78 characters, trailing blanks removed.
     static std::vector<std::string> printedAfter(const std::string& prefix = "");
-
-private:
-    std::vector<std::string> files_;
 };
 
 // What the console keeps of a message: its first 78 characters, trailing
