@@ -23,9 +23,10 @@ run() {
     times=$({ time "$h7" capture --fps "$fps" --to "$to" "$@" >/dev/null 2>"$scratch/err"; } 2>&1) ||
         { cat "$scratch/err" >&2; exit 1; }
     read -r wall user system <<<"$times"
-    printf '%-22s %6.1f s %6.1f frames/s %5.2f x real time   cpu %6.1f s %6.1f frames/cpu-s\n' "$label" "$wall" \
-        "$(echo "$frames / $wall" | bc -l)" "$(echo "$to / 1000 / $wall" | bc -l)" \
-        "$(echo "$user + $system" | bc -l)" "$(echo "$frames / ($user + $system)" | bc -l)"
+    awk -v label="$label" -v wall="$wall" -v cpu="$(awk "BEGIN { print $user + $system }")" -v frames="$frames" \
+        -v seconds="$((to / 1000))" 'BEGIN {
+            printf "%-22s %6.1f s %6.1f frames/s %5.2f x real time   cpu %6.1f s %6.1f frames/cpu-s\n",
+                label, wall, frames / wall, seconds / wall, cpu, frames / cpu }'
     rm -rf "$scratch/frames" "$scratch/video.mp4"
 }
 
