@@ -33,8 +33,12 @@ $(BUILD)/build.ninja:
 build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
+# Without a display the presentation is rendered offline into a video instead.
 play: build
-	./$(BUILD)/helix7
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then ./$(BUILD)/helix7; else \
+		echo "make play: no display; rendering the presentation to helix7.mp4 (30 fps)"; \
+		./$(BUILD)/h7 capture --fps 30 --video helix7.mp4 && \
+		echo "make play: the presentation is in $(CURDIR)/helix7.mp4"; fi
 
 $(TEST_BUILD)/build.ninja:
 	cmake -S . -B $(TEST_BUILD) -G Ninja -DHELIX7_WERROR=$(WERROR) -DHELIX7_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug

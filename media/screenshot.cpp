@@ -4,10 +4,21 @@
 
 #include <GL/gl.h>
 
-#include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 
 int32_t screenshotCounter = 0;
+
+void writePpmHeader(std::FILE* file, int width, int height) { std::fprintf(file, "P6\n%d %d\n255\n", width, height); }
+
+void readFrame(unsigned char* rgb, int width, int height) {
+    // Rows of 640 x 3 bytes need no padding under the default pack alignment of 4.
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb);
+    // OpenGL gives the bottom row first; files and videos start at the top.
+    const size_t rowBytes = size_t(width) * 3;
+    for (int top = 0, bottom = height - 1; top < bottom; ++top, --bottom)
+        std::swap_ranges(rgb + size_t(top) * rowBytes, rgb + size_t(top + 1) * rowBytes, rgb + size_t(bottom) * rowBytes);
+}
 
 void saveScreenshot() {
     // The number is used up even when the file cannot be written.
@@ -18,17 +29,15 @@ void saveScreenshot() {
     if (!file) return;
     const int width = displayOptions.width;
     const int height = displayOptions.height;
-    std::fprintf(file, "P6\n%d %d\n255\n", width, height);
-    const size_t rowBytes = size_t(width) * 3;
-    auto* pixels = static_cast<unsigned char*>(std::calloc(rowBytes * size_t(height), 1));
+    writePpmHeader(file, width, height);
+    const size_t size = size_t(width) * size_t(height) * 3;
+    auto* pixels = static_cast<unsigned char*>(std::calloc(size, 1));
     if (!pixels) {
         std::fclose(file);
         return;
     }
-    // Rows of 640 x 3 bytes need no padding under the default pack alignment of 4.
-    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels);
-    // OpenGL gives the bottom row first; the file starts at the top.
-    for (int row = height - 1; row >= 0; --row) std::fwrite(pixels + size_t(row) * rowBytes, 1, rowBytes, file);
+    readFrame(pixels, width, height);
+    std::fwrite(pixels, 1, size, file);
     std::free(pixels);
     std::fclose(file);
 }

@@ -3,6 +3,7 @@
 #include "effects/loading_screen.h"
 #include "media/texture.h"
 #include "script/report.h"
+#include "script/script_formats.h"
 #include "script/script_line.h"
 #include "world/loader.h"
 #include "world/world.h"
@@ -12,7 +13,7 @@ namespace {
 bool readCreateScene(Timeline& timeline, const char* text) {
     int32_t w = 0;
     char file[scriptLineSize];
-    if (!scanLine(text, "%s %i %s", &w, file) || !inRange(w, timeline.sceneCount)) return false;
+    if (!scanLine(text, scriptFormat::createScene, &w, file) || !inRange(w, timeline.sceneCount)) return false;
     // Drawn before the world is read, so the disc never shows all white.
     showLoadingProgress((1.0f / float(timeline.sceneCount)) * float(w));
     loadWorld(worlds[w], file);
@@ -24,7 +25,7 @@ bool readCreateScene(Timeline& timeline, const char* text) {
 bool readLoadImage(Timeline& timeline, const char* text) {
     int32_t i = 0;
     char file[scriptLineSize];
-    if (!scanLine(text, "%s %i %s", &i, file) || !inRange(i, timeline.imageCount)) return false;
+    if (!scanLine(text, scriptFormat::loadImage, &i, file) || !inRange(i, timeline.imageCount)) return false;
     images[i].texture = loadTexture(file);
     report("image[%i] texture[%i] loaded : [%s]", i, images[i].texture, file);
     return true;
@@ -34,7 +35,8 @@ bool readLoadMaskedImage(Timeline& timeline, const char* text) {
     int32_t i = 0;
     char file[scriptLineSize];
     char maskFile[scriptLineSize];
-    if (!scanLine(text, "%s %i %s %s", &i, file, maskFile) || !inRange(i, timeline.imageCount)) return false;
+    if (!scanLine(text, scriptFormat::loadMaskedImage, &i, file, maskFile) || !inRange(i, timeline.imageCount))
+        return false;
     images[i].texture = loadTexture(file);
     images[i].maskTexture = loadTexture(maskFile);
     images[i].mode = 3;
@@ -45,7 +47,7 @@ bool readLoadMaskedImage(Timeline& timeline, const char* text) {
 
 bool readCreateColorRgb(Timeline& timeline, const char* text) {
     int32_t c = 0, r = 0, g = 0, b = 0;
-    if (!scanLine(text, "%s %i : %i %i %i", &c, &r, &g, &b) || !inRange(c, timeline.colorCount)) return false;
+    if (!scanLine(text, scriptFormat::createColorRGB, &c, &r, &g, &b) || !inRange(c, timeline.colorCount)) return false;
     // Divided by 256, so 255 gives 0.99609375.
     constexpr float scale = 0.00390625f;
     scriptColors[c] = {float(r) * scale, float(g) * scale, float(b) * scale};

@@ -1,0 +1,159 @@
+// h7 capture: the presentation rendered offscreen, frame by frame.
+#include "support/gl_test.h"
+#include "support/jpeg_fixture.h"
+#include "support/mp3_fixture.h"
+#include "support/temp_dir.h"
+#include "tools/h7_run.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A presentation in a directory of its own: a red full-view picture from 1 s
+// to 2 s over spectacle lines seeded at 0 s (their pool is pseudo-random, so
+// any drift between runs shows).
+std::string smallPresentation(const std::string& name) {
+    const std::string dir = makeDataDirectory(name);
+    const std::string red = writeJpeg(name + "-red.jpg", 64, 64, [](int, int) { return Rgb{230, 20, 20}; });
+    fs::copy_file(red, dir + "/data/red.jpg");
+    writeText(dir + "/data/errortest.qms",
+              "createColorRGB 0 : 255 200 0\n"
+              "loadImage 0 data/red.jpg\n"
+              "resetLineSpekakel 0 0 0 -3\n"
+              "drawLineSpektakel 0 3 60 0 0.8\n"
+              "drawFullscreenPicture 0 1 2\n");
+    return dir;
+}
+
+std::vector<std::string> fileNames(const std::string& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The mean colour of a 640 x 480 PPM frame's middle (a quarter of each side in).
+Rgb middleOfFrame(const std::string& path) {
+    const std::string ppm = readText(path);
+    const std::string header = "P6\n640 480\n255\n";
+    EXPECT_EQ(ppm.substr(0, header.size()), header);
+    EXPECT_EQ(ppm.size(), header.size() + 640 * 480 * 3);
+    long sum[3] = {0, 0, 0};
+    long count = 0;
+    for (int y = 120; y < 360; y += 4)
+        for (int x = 160; x < 480; x += 4, ++count)
+            for (int c = 0; c < 3; ++c) {
+                const size_t at = header.size() + (size_t(y) * 640 + size_t(x)) * 3 + size_t(c);
+                sum[c] += static_cast<unsigned char>(ppm[at]);
+            }
+    return {int(sum[0] / count), int(sum[1] / count), int(sum[2] / count)};
+}
+
+TEST(H7Capture, TheSameFramesComeOutByteForByte) {
+    const std::string dir = smallPresentation("determinism");
+    for (const char* frames : {"first", "second"}) {
+        const H7Result result = runH7(std::string("capture --fps 20 --to 1500 --frames ") + frames, dir);
+        ASSERT_EQ(result.status, 0) << result.err;
+    }
+    const std::vector<std::string> names = fileNames(dir + "/first");
+    ASSERT_EQ(names.size(), 31u) << "frames 0 to 1500 ms at 20 fps";
+    EXPECT_EQ(names.front(), "0000000.ppm");
+    EXPECT_EQ(names.back(), "0001500.ppm");
+    EXPECT_EQ(fileNames(dir + "/second"), names);
+    for (const std::string& name : names)
+        EXPECT_TRUE(readText(dir + "/first/" + name) == readText(dir + "/second/" + name)) << name;
+}
+
+TEST(H7Capture, AtWritesTheFirstFrameAtOrAfterEachTime) {
+    const std::string dir = smallPresentation("at");
+    // At 60 fps the frames fall on 1000, 1016, 1033 ... ms.
+    const H7Result result = runH7("capture --at 1500,250,1005 --frames shots", dir);
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(fileNames(dir + "/shots"),
+              (std::vector<std::string>{"0000250.ppm", "0001016.ppm", "0001500.ppm"}));
+    EXPECT_TRUE(near(middleOfFrame(dir + "/shots/0001500.ppm"), Rgb{230, 20, 20}, 12)) << "the red picture";
+    const Rgb before = middleOfFrame(dir + "/shots/0000250.ppm");
+    EXPECT_FALSE(near(before, Rgb{230, 20, 20}, 40)) << "no picture before 1 s";
+}
+
+TEST(H7Capture, TheConsoleFileHoldsEveryLineAsPrinted) {
+    const std::string dir = smallPresentation("console");
+    const H7Result result = runH7("capture --fps 10 --to 500 --console lines.txt", dir);
+    ASSERT_EQ(result.status, 0) << result.err;
+    const std::string lines = readText(dir + "/lines.txt");
+    for (const char* line : {"qmrs scriptColors[0] 255 200 0 \n", "image[0] texture[3] loaded : [data/red.jpg]\n",
+                             "resetLinespektakel: 0.000000 0.000000 -3.000000\n", "qmrs loaded: 3 timesteps\n"})
+        EXPECT_NE(lines.find(line), std::string::npos) << line << "in:\n" << lines;
+}
+
+TEST(H7Capture, AMissingScriptEndsWithStatusOne) {
+    const std::string dir = makeDataDirectory("noscript");
+    const H7Result result = runH7("capture --to 100", dir);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find("data/errortest.qms"), std::string::npos) << result.err;
+}
+
+TEST(H7Capture, TheVideoHasOnePictureStreamAndTheSoundOfItsSpan) {
+    const std::string dir = smallPresentation("video");
+    ASSERT_TRUE(writeToneMp3(dir + "/data/1.mp3", 4.0));
+    const H7Result result = runH7("capture --fps 25 --from 1000 --to 3000 --video clip.mp4", dir);
+    ASSERT_EQ(result.status, 0) << result.err;
+    const std::string report = testDirectory() + "probe.txt";
+    ASSERT_EQ(std::system(("ffprobe -v error -show_entries stream=codec_type,codec_name,width,height,pix_fmt,duration "
+                           "-of compact=p=0 '" + dir + "/clip.mp4' > '" + report + "'")
+                              .c_str()),
+              0);
+    const std::string streams = readText(report);
+    std::vector<std::string> lines;
+    for (size_t begin = 0, end; (end = streams.find('\n', begin)) != std::string::npos; begin = end + 1)
+        lines.push_back(streams.substr(begin, end - begin));
+    ASSERT_EQ(lines.size(), 2u) << streams;
+    EXPECT_NE(lines[0].find("codec_name=h264|codec_type=video|width=640|height=480|pix_fmt=yuv420p"),
+              std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find("codec_type=audio"), std::string::npos) << lines[1];
+    const double audioSeconds = std::atof(lines[1].substr(lines[1].find("duration=") + 9).c_str());
+    EXPECT_NEAR(audioSeconds, 2.0, 0.1) << "the soundtrack from 1 s to 3 s";
+    const double videoSeconds = std::atof(lines[0].substr(lines[0].find("duration=") + 9).c_str());
+    EXPECT_NEAR(videoSeconds, 2.04, 0.05) << "51 frames at 25 fps";
+}
+
+// The mean colour of the middle of a JPEG, a quarter of each side in.
+Rgb middleOfPicture(const std::string& jpeg) {
+    const std::string ppm = testDirectory() + "picture.ppm";
+    EXPECT_EQ(std::system(("djpeg '" + jpeg + "' > '" + ppm + "'").c_str()), 0);
+    const std::string bytes = readText(ppm);
+    int width = 0, height = 0, offset = 0;
+    EXPECT_EQ(std::sscanf(bytes.c_str(), "P6 %d %d 255%n", &width, &height, &offset), 2);
+    const size_t raster = size_t(offset) + 1;
+    long sum[3] = {0, 0, 0};
+    long count = 0;
+    for (int y = height / 4; y < height * 3 / 4; y += 2)
+        for (int x = width / 4; x < width * 3 / 4; x += 2, ++count)
+            for (int c = 0; c < 3; ++c) {
+                const size_t at = raster + (size_t(y) * size_t(width) + size_t(x)) * 3 + size_t(c);
+                sum[c] += static_cast<unsigned char>(bytes[at]);
+            }
+    return {int(sum[0] / count), int(sum[1] / count), int(sum[2] / count)};
+}
+
+TEST(H7Capture, TheSamplePresentationShowsItsTitleCard) {
+    const fs::path root = fs::path(__FILE__).parent_path().parent_path().parent_path();
+    if (!fs::exists(root / "data/errortest.qms")) GTEST_SKIP() << "no sample presentation in " << root;
+    const std::string shots = testDirectory() + "sample";
+    const H7Result result = runH7("capture --fps 10 --at 10000,15000 --frames '" + shots + "'", root.string());
+    ASSERT_EQ(result.status, 0) << result.err;
+    // The script shows the title card from 14 s to 16 s, the title world before it.
+    const Rgb card = middleOfPicture((root / "data/pictures/title.jpg").string());
+    EXPECT_TRUE(near(middleOfFrame(shots + "/0015000.ppm"), card, 6));
+    EXPECT_FALSE(near(middleOfFrame(shots + "/0010000.ppm"), card, 6));
+}
+
+}  // namespace

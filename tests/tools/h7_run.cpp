@@ -1,0 +1,39 @@
+#include "tools/h7_run.h"
+
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+
+std::string readText(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+void writeText(const std::string& path, const std::string& text) {
+    std::ofstream file(path, std::ios::binary);
+    file << text;
+    ASSERT_TRUE(file.good()) << path;
+}
+
+H7Result runH7(const std::string& arguments, const std::string& directory) {
+    const std::string out = testDirectory() + "h7.out";
+    const std::string err = testDirectory() + "h7.err";
+    // Libraries that h7 loads and unloads at run time (the GL and sound
+    // drivers) leave leak reports that cannot be told apart from ours.
+    const std::string command =
+        "cd '" + directory + "' && ASAN_OPTIONS=detect_leaks=0 " H7_BINARY " " + arguments + " >'" + out + "' 2>'" +
+        err + "'";
+    const int raw = std::system(command.c_str());
+    H7Result result;
+    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    result.out = readText(out);
+    result.err = readText(err);
+    return result;
+}

@@ -1,0 +1,16 @@
+// Runs the built h7 tool as a child process and collects what it said.
+#pragma once
+#include <string>
+
+struct H7Result {
+    int status = -1;  // exit status, -1 when it did not exit normally
+    std::string out;  // standard output
+    std::string err;  // standard error
+};
+
+// `arguments` go through the shell as written, in `directory`; the child
+// inherits the test's environment (offscreen video, dummy audio).
+H7Result runH7(const std::string& arguments, const std::string& directory = ".");
+
+std::string readText(const std::string& path);
+void writeText(const std::string& path, const std::string& text);

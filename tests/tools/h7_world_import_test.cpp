@@ -1,0 +1,173 @@
+// h7 world import: small models in several formats, written by the tests,
+// become world files the loader reads back.
+#include "support/temp_dir.h"
+#include "tools/h7_run.h"
+#include "world/loader.h"
+#include "world/world.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// Imports `model` (a file in the test directory) and reads the world back
+// without post-load steps.
+void importAndRead(const std::string& model, World& world) {
+    const std::string dir = testDirectory();
+    const H7Result result = runH7("world import '" + dir + model + "' -o '" + dir + model + ".wld'");
+    ASSERT_EQ(result.status, 0) << result.err;
+    const std::string bytes = readText(dir + model + ".wld");
+    const std::string damage = readWorldBytes(
+        world, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), model.c_str());
+    ASSERT_EQ(damage, "");
+}
+
+void expectVec3(const Vec3& v, float x, float y, float z, float tolerance = 1e-5f) {
+    EXPECT_NEAR(v.x, x, tolerance);
+    EXPECT_NEAR(v.y, y, tolerance);
+    EXPECT_NEAR(v.z, z, tolerance);
+}
+
+TEST(H7WorldImport, ObjWithMtlGivesABodyPerObjectWithItsMaterial) {
+    writeText(testDirectory() + "two.mtl",
+              "newmtl red\nKd 1 0 0\nd 0.5\nmap_Kd red.jpg\n"
+              "newmtl blue\nKd 0 0 1\n");
+    writeText(testDirectory() + "two.obj",
+              "mtllib two.mtl\n"
+              "v 0 0 0\nv 2 0 0\nv 2 2 0\nv 0 2 0\nvt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\n"
+              "o first\nusemtl red\nf 1/1 2/2 3/3 4/4\n"
+              "o second\nusemtl blue\nf 1 2 3\n");
+    World world;
+    importAndRead("two.obj", world);
+    ASSERT_EQ(world.bodyCount, 2);
+    const Body& quad = world.bodies[0];
+    EXPECT_EQ(quad.faceCount, 2) << "the quad is triangulated";
+    EXPECT_TRUE(quad.hasTextureVertices);
+    ASSERT_NE(quad.material, nullptr);
+    expectVec3(quad.material->diffuse, 1, 0, 0);
+    EXPECT_NEAR(quad.material->opacity, 0.5f, 1e-6f);
+    ASSERT_TRUE(quad.material->hasDiffuseMap);
+    EXPECT_STREQ(quad.material->diffuseMap->fileName, "red.jpg");
+    EXPECT_EQ(quad.faces[0].material, quad.material);
+    for (int i = 0; i < quad.faceCount; ++i)
+        for (int corner : quad.faces[i].vertexIndices) EXPECT_LT(corner, quad.vertexCount);
+    ASSERT_EQ(world.bodies[1].faceCount, 1);
+    expectVec3(world.bodies[1].material->diffuse, 0, 0, 1);
+    EXPECT_NEAR(world.bodies[1].material->opacity, 1.0f, 1e-6f) << "opaque reads as opacity 1";
+}
+
+TEST(H7WorldImport, AsciiPlyQuadBecomesTwoTriangles) {
+    writeText(testDirectory() + "quad.ply",
+              "ply\nformat ascii 1.0\nelement vertex 4\nproperty float x\nproperty float y\nproperty float z\n"
+              "element face 1\nproperty list uchar int vertex_indices\nend_header\n"
+              "0 0 0\n4 0 0\n4 4 0\n0 4 0\n4 0 1 2 3\n");
+    World world;
+    importAndRead("quad.ply", world);
+    ASSERT_EQ(world.bodyCount, 1);
+    EXPECT_EQ(world.bodies[0].vertexCount, 4);
+    EXPECT_EQ(world.bodies[0].faceCount, 2);
+    EXPECT_EQ(world.extent, 4.0f);
+    EXPECT_NE(world.bodies[0].material, nullptr);
+}
+
+std::string base64(const std::vector<unsigned char>& bytes) {
+    static const char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string text;
+    for (size_t i = 0; i < bytes.size(); i += 3) {
+        const unsigned n = unsigned(bytes[i]) << 16 | (i + 1 < bytes.size() ? unsigned(bytes[i + 1]) << 8 : 0) |
+                           (i + 2 < bytes.size() ? bytes[i + 2] : 0);
+        text += digits[n >> 18 & 63];
+        text += digits[n >> 12 & 63];
+        text += i + 1 < bytes.size() ? digits[n >> 6 & 63] : '=';
+        text += i + 2 < bytes.size() ? digits[n & 63] : '=';
+    }
+    return text;
+}
+
+template <typename T>
+void append(std::vector<unsigned char>& bytes, std::initializer_list<T> values) {
+    for (T value : values) {
+        unsigned char raw[sizeof(T)];
+        std::memcpy(raw, &value, sizeof(T));
+        bytes.insert(bytes.end(), raw, raw + sizeof(T));
+    }
+}
+
+// A triangle that moves from x = 0 to x = 3 in one second, a camera at z = 5
+// and a point light, in one .gltf file with its buffer inside.
+std::string animatedGltf() {
+    std::vector<unsigned char> buffer;
+    append<float>(buffer, {0, 0, 0, 1, 0, 0, 0, 1, 0});  // 36 bytes of positions
+    append<uint16_t>(buffer, {0, 1, 2, 0});               // indices, padded to 8 bytes
+    append<float>(buffer, {0, 1});                        // key times
+    append<float>(buffer, {0, 0, 0, 3, 0, 0});            // key translations
+    return R"({"asset": {"version": "2.0"}, "scene": 0, "scenes": [{"nodes": [0, 1, 2]}],
+  "nodes": [{"name": "tri", "mesh": 0},
+            {"name": "cam", "camera": 0, "translation": [0, 0, 5]},
+            {"name": "lamp", "translation": [1, 2, 3], "extensions": {"KHR_lights_punctual": {"light": 0}}}],
+  "extensionsUsed": ["KHR_lights_punctual"],
+  "extensions": {"KHR_lights_punctual": {"lights": [{"type": "point", "color": [1, 0.5, 0], "intensity": 1}]}},
+  "cameras": [{"type": "perspective", "perspective": {"yfov": 0.8, "znear": 0.1, "aspectRatio": 1.5}}],
+  "meshes": [{"primitives": [{"attributes": {"POSITION": 0}, "indices": 1, "material": 0}]}],
+  "materials": [{"name": "half", "doubleSided": true, "alphaMode": "BLEND",
+                 "pbrMetallicRoughness": {"baseColorFactor": [0.2, 0.4, 0.6, 0.5]}}],
+  "buffers": [{"byteLength": 76, "uri": "data:application/octet-stream;base64,)" +
+           base64(buffer) + R"("}],
+  "bufferViews": [{"buffer": 0, "byteOffset": 0, "byteLength": 36}, {"buffer": 0, "byteOffset": 36, "byteLength": 6},
+                  {"buffer": 0, "byteOffset": 44, "byteLength": 8}, {"buffer": 0, "byteOffset": 52, "byteLength": 24}],
+  "accessors": [{"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC3",
+                 "min": [0, 0, 0], "max": [1, 1, 0]},
+                {"bufferView": 1, "componentType": 5123, "count": 3, "type": "SCALAR"},
+                {"bufferView": 2, "componentType": 5126, "count": 2, "type": "SCALAR", "min": [0], "max": [1]},
+                {"bufferView": 3, "componentType": 5126, "count": 2, "type": "VEC3"}],
+  "animations": [{"channels": [{"sampler": 0, "target": {"node": 0, "path": "translation"}}],
+                  "samplers": [{"input": 2, "output": 3, "interpolation": "LINEAR"}]}]})";
+}
+
+TEST(H7WorldImport, GltfBringsMaterialCameraLightAndResampledTrack) {
+    writeText(testDirectory() + "moving.gltf", animatedGltf());
+    World world;
+    importAndRead("moving.gltf", world);
+    ASSERT_EQ(world.bodyCount, 1);
+    const Body& body = world.bodies[0];
+    ASSERT_EQ(body.faceCount, 1);
+    expectVec3(body.vertices[1].position, 1, 0, 0);
+    ASSERT_NE(body.material, nullptr);
+    expectVec3(body.material->diffuse, 0.2f, 0.4f, 0.6f);
+    EXPECT_NEAR(body.material->opacity, 0.5f, 1e-6f);
+    EXPECT_TRUE(body.material->twoSided);
+
+    // One second of keys at 30 frames per second: frames 0 to 30, ascending.
+    const AnimationTrack& track = body.node.track;
+    ASSERT_EQ(track.positionSampleCount, 31);
+    for (int i = 0; i < 31; ++i) EXPECT_EQ(track.positionSamples[i].frame, i);
+    expectVec3(track.positionSamples[15].position, 1.5f, 0, 0);
+    expectVec3(track.positionSamples[30].position, 3, 0, 0);
+    EXPECT_EQ(world.numOfFrames, 30);
+    EXPECT_EQ(world.framesPerSecond, 30);
+
+    ASSERT_EQ(world.cameraCount, 1);
+    expectVec3(world.cameras[0].eye.transform.position, 0, 0, 5);
+    expectVec3(world.cameras[0].center.transform.position, 0, 0, 4);
+    ASSERT_EQ(world.lightCount, 1);
+    const Light& light = world.lights[0];
+    expectVec3(light.eye.transform.position, 1, 2, 3);
+    EXPECT_TRUE(light.enabled);
+    EXPECT_GT(light.color.x, light.color.y);
+    EXPECT_EQ(light.color.z, 0.0f);
+}
+
+TEST(H7WorldImport, AMissingBrokenOrEmptyModelFailsNamingIt) {
+    writeText(testDirectory() + "broken.gltf", "{ \"asset\": ");
+    writeText(testDirectory() + "empty.obj", "# nothing here\n");
+    for (const char* name : {"missing.obj", "broken.gltf", "empty.obj"}) {
+        const std::string model = testDirectory() + name;
+        const H7Result result = runH7("world import '" + model + "' -o '" + testDirectory() + "out.wld'");
+        EXPECT_EQ(result.status, 1) << name;
+        EXPECT_NE(result.err.find("cannot import " + model), std::string::npos) << result.err;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,285 @@
+// h7 capture: the presentation rendered offline, frame by frame, exactly as a
+// viewer would see it, into PPM pictures and/or a video with its soundtrack.
+//
+// Every frame from time 0 is drawn through the player's own start-up and
+// drawFrame, with the clock set to the frame's time instead of the music's,
+// so one-shot events, tracks, reveals and pools stand as they would on
+// screen, and the same arguments give the same pixels.
+#include "app/display_options.h"
+#include "app/frame_loop.h"
+#include "app/startup.h"
+#include "app/window.h"
+#include "media/music.h"
+#include "media/screenshot.h"
+#include "platform/sound.h"
+#include "text/console.h"
+#include "tools/h7/commands.h"
+#include "tools/h7/offscreen.h"
+#include "tools/h7/progress_line.h"
+#include "tools/h7/video_encoder.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cinttypes>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr const char* usage =
+    "usage: h7 capture [-C DIR] [--fps N] [--from MS] [--to MS] [--at MS[,MS...]]\n"
+    "                  [--frames DIR] [--video FILE] [--console FILE]\n"
+    "\n"
+    "Renders the presentation in DIR (its data/ directory, as the player reads it)\n"
+    "offscreen at 640 x 480, without a display: frame i is drawn at presentation\n"
+    "time floor(i * 1000 / N) ms, from time 0 until the first frame after --to.\n"
+    "\n"
+    "options:\n"
+    "  -C DIR          work in DIR (default: the current directory)\n"
+    "  --fps N         frames per second of presentation time, 1 to 1000 (default 60)\n"
+    "  --from MS       write no frame before this time (default 0)\n"
+    "  --to MS         the last time written (default 186000, the end)\n"
+    "  --at MS,...     write only the first frame at or after each time\n"
+    "  --frames DIR    write frames as binary PPM, named by time: DIR/0012000.ppm\n"
+    "  --video FILE    encode the frames with ffmpeg (H.264, yuv420p, MP4) together\n"
+    "                  with the soundtrack from --from to --to\n"
+    "  --console FILE  every line printed to the console, one per line\n"
+    "\n"
+    "Output paths are taken relative to the directory h7 was started in. The music\n"
+    "lines go to standard output as in the player, progress to standard error.\n"
+    "Exit status 1 when the script cannot be opened or an output cannot be written.\n";
+
+constexpr int maxFramesPerSecond = 1000;
+// The frame after the last time must still fit the clock's 32 bits.
+constexpr int64_t maxTimeMs = INT32_MAX - 1000;
+constexpr const char* soundtrackFile = "data/1.mp3";
+
+struct CaptureOptions {
+    std::string directory = ".";
+    int framesPerSecond = 60;
+    int64_t fromMs = 0;
+    int64_t toMs = presentationEndMs;
+    std::vector<int64_t> at;  // ascending
+    std::string framesDirectory;
+    std::string videoFile;
+    std::string consoleFile;
+};
+
+bool parseNumber(const char* text, int64_t low, int64_t high, int64_t& value) {
+    char* end = nullptr;
+    errno = 0;
+    const long long parsed = std::strtoll(text, &end, 10);
+    if (errno || end == text || *end != '\0' || parsed < low || parsed > high) return false;
+    value = parsed;
+    return true;
+}
+
+bool parseTimes(const char* text, std::vector<int64_t>& times) {
+    std::string list = text;
+    size_t begin = 0;
+    for (;;) {
+        const size_t comma = list.find(',', begin);
+        int64_t time = 0;
+        if (!parseNumber(list.substr(begin, comma - begin).c_str(), 0, maxTimeMs, time)) return false;
+        times.push_back(time);
+        if (comma == std::string::npos) break;
+        begin = comma + 1;
+    }
+    std::sort(times.begin(), times.end());
+    return true;
+}
+
+// Paths given on the command line mean the directory h7 was started in, also
+// after -C has moved the work elsewhere.
+std::string fromStartDirectory(const char* path) { return std::filesystem::absolute(path).string(); }
+
+int parseOptions(int argc, char** argv, CaptureOptions& options) {
+    for (int i = 0; i < argc; ++i) {
+        const std::string option = argv[i];
+        if (i + 1 == argc) return usageError("capture", (option + ": unknown option or missing value").c_str());
+        const char* value = argv[++i];
+        int64_t number = 0;
+        const std::string bad = "bad value for " + option + ": " + value;
+        if (option == "-C") {
+            options.directory = value;
+        } else if (option == "--fps") {
+            if (!parseNumber(value, 1, maxFramesPerSecond, number)) return usageError("capture", bad.c_str());
+            options.framesPerSecond = int(number);
+        } else if (option == "--from" || option == "--to") {
+            if (!parseNumber(value, 0, maxTimeMs, number)) return usageError("capture", bad.c_str());
+            (option == "--from" ? options.fromMs : options.toMs) = number;
+        } else if (option == "--at") {
+            if (!parseTimes(value, options.at)) return usageError("capture", bad.c_str());
+        } else if (option == "--frames") {
+            options.framesDirectory = fromStartDirectory(value);
+        } else if (option == "--video") {
+            options.videoFile = fromStartDirectory(value);
+        } else if (option == "--console") {
+            options.consoleFile = fromStartDirectory(value);
+        } else {
+            return usageError("capture", ("unknown option " + option).c_str());
+        }
+    }
+    if (options.fromMs > options.toMs) return usageError("capture", "--from is after --to");
+    return exitSuccess;
+}
+
+std::FILE* consoleRecord = nullptr;
+
+void recordConsoleLine(const char* text) {
+    std::fputs(text, consoleRecord);
+    std::fputc('\n', consoleRecord);
+}
+
+// Which of the frames that are drawn go out: those from --from to --to, or
+// with --at only the first one at or after each listed time.
+class FrameSelection {
+public:
+    explicit FrameSelection(const CaptureOptions& options) : options(options) {}
+
+    bool selects(int64_t timeMs) {
+        if (options.at.empty()) return timeMs >= options.fromMs && timeMs <= options.toMs;
+        bool due = false;
+        for (; nextAt < options.at.size() && options.at[nextAt] <= timeMs; ++nextAt) due = true;
+        return due && timeMs >= options.fromMs && timeMs <= options.toMs;
+    }
+
+    // With --at, nothing more is written once the last listed time is past.
+    bool exhausted() const { return !options.at.empty() && nextAt == options.at.size(); }
+
+private:
+    const CaptureOptions& options;
+    size_t nextAt = 0;
+};
+
+bool writePpm(const std::string& directory, int64_t timeMs, const unsigned char* rgb, int width, int height) {
+    char name[32];
+    std::snprintf(name, sizeof name, "/%07" PRId64 ".ppm", timeMs);
+    const std::string path = directory + name;
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        std::fprintf(stderr, "h7: cannot write %s: %s\n", path.c_str(), std::strerror(errno));
+        return false;
+    }
+    writePpmHeader(file, width, height);
+    const size_t size = size_t(width) * size_t(height) * 3;
+    const bool written = std::fwrite(rgb, 1, size, file) == size;
+    if (std::fclose(file) != 0 || !written) {
+        std::fprintf(stderr, "h7: cannot write %s: %s\n", path.c_str(), std::strerror(errno));
+        return false;
+    }
+    return true;
+}
+
+struct Outputs {
+    VideoEncoder video;
+    bool videoStarted = false;
+};
+
+bool openOutputs(const CaptureOptions& options, Outputs& outputs) {
+    if (!options.framesDirectory.empty()) {
+        std::error_code error;
+        std::filesystem::create_directories(options.framesDirectory, error);
+        if (error) {
+            std::fprintf(stderr, "h7: cannot create %s: %s\n", options.framesDirectory.c_str(),
+                         error.message().c_str());
+            return false;
+        }
+    }
+    if (!options.videoFile.empty()) {
+        VideoRequest request{options.videoFile, displayOptions.width, displayOptions.height, options.framesPerSecond,
+                             soundtrackFile, int(options.fromMs), int(options.toMs)};
+        if (access(soundtrackFile, R_OK) != 0) {
+            std::fprintf(stderr, "h7: %s: %s; the video has no sound\n", soundtrackFile, std::strerror(errno));
+            request.soundtrack.clear();
+        }
+        if (!outputs.video.start(request)) return false;
+        outputs.videoStarted = true;
+    }
+    return true;
+}
+
+// Draws frame after frame and writes the selected ones; false when an output
+// could not be written.
+bool captureFrames(const CaptureOptions& options, Outputs& outputs) {
+    const int width = displayOptions.width;
+    const int height = displayOptions.height;
+    std::vector<unsigned char> rgb(size_t(width) * size_t(height) * 3);
+    FrameSelection selection(options);
+    ProgressLine progress(options.toMs, options.framesPerSecond);
+    int64_t frame = 0;
+    int64_t timeMs = 0;
+    for (;; ++frame) {
+        timeMs = frame * 1000 / options.framesPerSecond;
+        presentationTime = int32_t(timeMs);
+        drawFrame();
+        if (selection.selects(timeMs)) {
+            readFrame(rgb.data(), width, height);
+            const bool toFrames = !options.framesDirectory.empty();
+            if (toFrames && !writePpm(options.framesDirectory, timeMs, rgb.data(), width, height)) return false;
+            if (outputs.videoStarted && !outputs.video.addFrame(rgb.data())) {
+                std::fprintf(stderr, "h7: ffmpeg stopped taking frames for %s\n", options.videoFile.c_str());
+                return false;
+            }
+        }
+        progress.update(frame + 1, timeMs);
+        if (timeMs > options.toMs) break;
+        // Past the last listed time nothing is written; only a console record
+        // still wants the rest of the run.
+        if (selection.exhausted() && options.consoleFile.empty()) break;
+    }
+    progress.finish(frame + 1, timeMs);
+    return true;
+}
+
+}  // namespace
+
+int runCapture(int argc, char** argv) {
+    if (wantsHelp(argc, argv)) {
+        std::fputs(usage, stdout);
+        return exitSuccess;
+    }
+    CaptureOptions options;
+    if (int status = parseOptions(argc, argv, options); status != exitSuccess) return status;
+
+    // The soundtrack plays into nothing: only its lines on standard output
+    // are wanted, as the player prints them.
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (!options.consoleFile.empty()) {
+        consoleRecord = std::fopen(options.consoleFile.c_str(), "w");
+        if (!consoleRecord) {
+            std::fprintf(stderr, "h7: cannot write %s: %s\n", options.consoleFile.c_str(), std::strerror(errno));
+            return exitInputFailure;
+        }
+        console.printListener = recordConsoleLine;
+    }
+    if (chdir(options.directory.c_str()) != 0) {
+        std::fprintf(stderr, "h7: cannot work in %s: %s\n", options.directory.c_str(), std::strerror(errno));
+        return exitInputFailure;
+    }
+    if (!openOffscreenContext()) return exitInputFailure;
+    loadPresentation();
+    startMusic();
+
+    Outputs outputs;
+    bool written = openOutputs(options, outputs) && captureFrames(options, outputs);
+    if (outputs.videoStarted && !outputs.video.finish()) {
+        std::fprintf(stderr, "h7: ffmpeg could not write %s\n", options.videoFile.c_str());
+        written = false;
+    }
+    if (consoleRecord && std::fclose(consoleRecord) != 0) {
+        std::fprintf(stderr, "h7: cannot write %s: %s\n", options.consoleFile.c_str(), std::strerror(errno));
+        written = false;
+    }
+    console.printListener = nullptr;
+    // The soundtrack's device thread must stop before the globals it plays
+    // from are destroyed at exit.
+    platform::closeSound();
+    closeWindow();
+    return written ? exitSuccess : exitInputFailure;
+}

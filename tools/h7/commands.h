@@ -1,0 +1,19 @@
+// The subcommands of h7. Each takes the arguments after its own name and
+// returns the process exit status: 0 success, 1 a failure of the input,
+// 2 bad arguments.
+#pragma once
+
+constexpr int exitSuccess = 0;
+constexpr int exitInputFailure = 1;
+constexpr int exitBadArguments = 2;
+
+int runWorldDump(int argc, char** argv);
+int runWorldImport(int argc, char** argv);
+int runCheck(int argc, char** argv);
+int runCapture(int argc, char** argv);
+
+// Prints "h7: MESSAGE" and the hint to --help on standard error; returns
+// exitBadArguments.
+int usageError(const char* command, const char* message);
+// True when the arguments ask for help ("-h" or "--help").
+bool wantsHelp(int argc, char** argv);

@@ -1,0 +1,13 @@
+#include "tools/h7/offscreen.h"
+
+#include "app/display_options.h"
+#include "app/window.h"
+
+#include <cstdlib>
+
+bool openOffscreenContext() {
+    // Must be set before SDL's video subsystem starts; it reads the variable once.
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    displayOptions.fullscreen = false;
+    return openWindow("h7", displayOptions.width, displayOptions.height, displayOptions.colourBits, false);
+}

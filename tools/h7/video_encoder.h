@@ -1,0 +1,37 @@
+// A video encoder fed frame by frame: ffmpeg in a child process reads raw
+// RGB frames from a pipe and writes H.264 (yuv420p) in MP4, with a piece of
+// the soundtrack as its audio stream.
+#pragma once
+#include <cstdio>
+#include <string>
+#include <sys/types.h>
+
+struct VideoRequest {
+    std::string fileName;
+    int width = 0;
+    int height = 0;
+    int framesPerSecond = 0;
+    std::string soundtrack;  // empty: a video without sound
+    int fromMs = 0;          // the piece of the soundtrack to use
+    int toMs = 0;
+};
+
+class VideoEncoder {
+public:
+    VideoEncoder() = default;
+    VideoEncoder(const VideoEncoder&) = delete;
+    VideoEncoder& operator=(const VideoEncoder&) = delete;
+    ~VideoEncoder();
+
+    // Starts ffmpeg; false with a message on standard error when it cannot run.
+    bool start(const VideoRequest& request);
+    // One frame of width x height x 3 bytes, top row first.
+    bool addFrame(const unsigned char* rgb);
+    // Ends the stream and waits for ffmpeg; false when it failed.
+    bool finish();
+
+private:
+    std::FILE* pipe = nullptr;
+    pid_t child = -1;
+    size_t frameBytes = 0;
+};
