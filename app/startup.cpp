@@ -1,7 +1,7 @@
 #include "app/startup.h"
 
 #include "app/display_options.h"
-#include "effects/spectacles.h"
+#include "effects/line_and_circle_pools.h"
 #include "media/texture.h"
 #include "script/loader.h"
 #include "script/timeline.h"

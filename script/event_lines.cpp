@@ -1,6 +1,6 @@
 #include "script/event_lines.h"
 
-#include "effects/spectacles.h"
+#include "effects/line_and_circle_pools.h"
 #include "script/report.h"
 #include "script/script_formats.h"
 #include "script/script_line.h"

@@ -6,7 +6,7 @@
 #include "effects/color_screen.h"
 #include "effects/interlace.h"
 #include "effects/pictures.h"
-#include "effects/spectacles.h"
+#include "effects/line_and_circle_pools.h"
 #include "media/music.h"
 #include "script/script_line.h"
 #include "world/world.h"

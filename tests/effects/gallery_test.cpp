@@ -8,7 +8,7 @@
 #include "effects/color_screen.h"
 #include "effects/interlace.h"
 #include "effects/pictures.h"
-#include "effects/spectacles.h"
+#include "effects/line_and_circle_pools.h"
 #include "effects/test_texture.h"
 #include "media/music.h"
 #include "media/texture.h"

@@ -2,7 +2,7 @@
 #include "effects/circle_flash.h"
 #include "effects/interlace.h"
 #include "effects/pictures.h"
-#include "effects/spectacles.h"
+#include "effects/line_and_circle_pools.h"
 #include "effects/test_texture.h"
 #include "media/texture.h"
 #include "support/gl_test.h"

@@ -1,4 +1,4 @@
-#include "effects/spectacles.h"
+#include "effects/line_and_circle_pools.h"
 
 #include "media/music.h"
 
