@@ -21,8 +21,7 @@ Vec3 exhibit(int k, float height = pedestalTop + 0.5f) {
 }
 
 Vec3 onCircle(double t, double radius, double height, double turns, double offset) {
-    double a = offset + 2 * pi * turns * t / loopSeconds;
-    return {static_cast<float>(radius * std::sin(a)), static_cast<float>(height), static_cast<float>(radius * std::cos(a))};
+    return orbitPoint(t, loopSeconds, radius, height, turns, offset);
 }
 
 }  // namespace

@@ -20,8 +20,7 @@ Vec3 strandAt(float s, int strand, float radius) {
 }
 
 Vec3 orbit(double t, double radius, double height, double turns, double offset) {
-    double a = offset + 2 * pi * turns * t / loopSeconds;
-    return {static_cast<float>(radius * std::sin(a)), static_cast<float>(height), static_cast<float>(radius * std::cos(a))};
+    return orbitPoint(t, loopSeconds, radius, height, turns, offset);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "keys.h"
 
+#include <cmath>
+
 std::vector<PositionSample> track(double seconds, int step, const std::function<Vec3(double)> &at) {
     int lastFrame = static_cast<int>(seconds * framesPerSecond + 0.5);
     std::vector<PositionSample> samples;
@@ -16,4 +18,9 @@ Transform placedAt(Vec3 position) {
     Transform transform;
     transform.position = position;
     return transform;
+}
+
+Vec3 orbitPoint(double t, double loopSeconds, double radius, double height, double turns, double offset) {
+    double a = offset + 2 * double(3.14159265f) * turns * t / loopSeconds;
+    return {static_cast<float>(radius * std::sin(a)), static_cast<float>(height), static_cast<float>(radius * std::cos(a))};
 }

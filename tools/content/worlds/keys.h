@@ -19,3 +19,7 @@ Vec3 lightPoint(Vec3 place);
 
 // A pose without rotation.
 Transform placedAt(Vec3 position);
+
+// The point at `t` seconds on a circle about the y axis at `height`, starting at angle
+// `offset` (x = sin, z = cos) and going round `turns` times in `loopSeconds`.
+Vec3 orbitPoint(double t, double loopSeconds, double radius, double height, double turns, double offset);
