@@ -30,6 +30,19 @@ press() {  # press WINDOW KEY
     xdotool key --clearmodifiers "$2"
 }
 
+# Presses KEY in WINDOW until the window goes away: on a loaded machine a key
+# can arrive before the window listens. Up to 5 tries, 12 s each.
+press_until_closed() {  # press_until_closed WINDOW KEY
+    for _ in 1 2 3 4 5; do
+        press "$1" "$2"
+        for _ in $(seq 120); do
+            xwininfo -id "$1" 2>/dev/null | grep -q IsViewable || return 0
+            sleep 0.1
+        done
+    done
+    echo "window $1 did not close on $2"; return 1
+}
+
 start_player() {
     "$player" >"$log" 2>&1 &
     pid=$!
@@ -51,17 +64,17 @@ expect_exit() {  # expect_exit STATUS
 enter_then_escape() {
     start_player
     box=$(window_named helix7) || { echo "no start-up box"; return 1; }
-    press "$box" Return
+    press_until_closed "$box" Return || return 1
     window=$(window_named helix7 "$box") || { echo "no presentation window"; cat "$log"; return 1; }
     sleep 0.5
-    press "$window" Escape
+    press_until_closed "$window" Escape || return 1
     expect_exit 0
 }
 
 escape_in_box() {
     start_player
     box=$(window_named helix7) || { echo "no start-up box"; return 1; }
-    press "$box" Escape
+    press_until_closed "$box" Escape || return 1
     expect_exit 0 || return 1
     if grep -q 'vorlunk\|ERROR' "$log"; then echo "unexpected message:"; cat "$log"; return 1; fi
 }
@@ -69,7 +82,7 @@ escape_in_box() {
 close_window() {
     start_player
     box=$(window_named helix7) || { echo "no start-up box"; return 1; }
-    press "$box" Return
+    press_until_closed "$box" Return || return 1
     window=$(window_named helix7 "$box") || { echo "no presentation window"; return 1; }
     sleep 0.5
     "$close_window" "$window"
@@ -79,23 +92,23 @@ close_window() {
 refused_mode_yes() {
     start_player
     box=$(window_named helix7) || { echo "no start-up box"; return 1; }
-    press "$box" Return
+    press_until_closed "$box" Return || return 1
     question=$(window_named vorlund) || { echo "no question box"; cat "$log"; return 1; }
-    press "$question" Return
+    press_until_closed "$question" Return || return 1
     window=$(window_named helix7 "$box") || { echo "no windowed presentation"; return 1; }
     sleep 0.5
-    press "$window" Escape
+    press_until_closed "$window" Escape || return 1
     expect_exit 0
 }
 
 refused_mode_no() {
     start_player
     box=$(window_named helix7) || { echo "no start-up box"; return 1; }
-    press "$box" Return
+    press_until_closed "$box" Return || return 1
     question=$(window_named vorlund) || { echo "no question box"; cat "$log"; return 1; }
-    press "$question" Escape
+    press_until_closed "$question" Escape || return 1
     closing=$(window_named ERROR) || { echo "no closing box"; return 1; }
-    press "$closing" Return
+    press_until_closed "$closing" Return || return 1
     expect_exit 0
 }
 
