@@ -92,8 +92,8 @@ void makePatternTexture(int32_t number, int seed) {
 
 struct Frame {
     std::vector<unsigned char> pixels;
-    GLfloat normal[4];
-    GLfloat texCoord[4];
+    GLfloat normal[3] = {};    // OpenGL keeps three components of the current normal
+    GLfloat texCoord[4] = {};
 };
 
 Frame drawFrame(World& world, int32_t t, bool immediately) {
@@ -148,10 +148,9 @@ TEST_F(TriangleArrayTest, FirstFrameIsIdenticalToVertexByVertex) {
     Frame actual = drawFrame(arrays, 0, false);
     Difference d = compare(expected, actual);
     EXPECT_EQ(d.bytes, 0u);
-    for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(actual.normal[i], expected.normal[i]) << "current normal " << i;
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(actual.normal[i], expected.normal[i]) << "current normal " << i;
+    for (int i = 0; i < 4; ++i)
         EXPECT_EQ(actual.texCoord[i], expected.texCoord[i]) << "current texture coordinate " << i;
-    }
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     size_t drawn = 0;  // every kind of body shows
     for (size_t i = 0; i < actual.pixels.size(); i += 4) drawn += actual.pixels[i] != 26 || actual.pixels[i + 2] != 76;
