@@ -1,5 +1,7 @@
 #include "effects/background_sun.h"
 
+#include "effects/plain_colour.h"
+
 #include <GL/gl.h>
 
 #include <cmath>
@@ -9,11 +11,7 @@ float sunAngle = 0.0f;
 void drawBackgroundSun(Vec3 colorA, Vec3 colorB, float factor) {
     glLoadIdentity();
     glClear(GL_DEPTH_BUFFER_BIT);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_TEXTURE_2D);
-    glDisable(GL_BLEND);
-    glDisable(GL_LIGHTING);
-    glDisable(GL_COLOR_MATERIAL);
+    usePlainColour();
     glTranslatef(0.0f, -0.002f, -0.1f);
     sunAngle += 0.09f;
     glRotatef(sunAngle, 0.0f, 0.0f, 1.0f);

@@ -2,7 +2,8 @@
 
 #include "app/display_options.h"
 #include "effects/full_view_quad.h"
-#include "effects/texture_number.h"
+
+#include "media/texture.h"
 
 #include <GL/gl.h>
 
@@ -19,7 +20,7 @@ void startBlurCapture() { glViewport(0, 0, renderTargetSize(), renderTargetSize(
 void blurPass(int32_t textureNumber, int32_t layers) {
     const int32_t side = renderTargetSize();
     glEnable(GL_TEXTURE_2D);
-    bindTextureNumber(renderTargetNumber);
+    glBindTexture(GL_TEXTURE_2D, textureNameOf(renderTargetNumber));
     glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 0, 0, side, side, 0);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
 
@@ -34,7 +35,7 @@ void blurPass(int32_t textureNumber, int32_t layers) {
     glTranslatef(fullViewLeft, fullViewBottom, -fullViewDistance);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-    bindTextureNumber(textureNumber);
+    glBindTexture(GL_TEXTURE_2D, textureNameOf(textureNumber));
     for (int32_t layer = 0; layer < layers; ++layer) {
         glTranslatef(0.0f, 0.0f, layerStep);
         drawFullViewQuad();

@@ -1,5 +1,7 @@
 #include "effects/circle_flash.h"
 
+#include "effects/plain_colour.h"
+
 #include <GL/gl.h>
 
 #include <cmath>
@@ -7,11 +9,7 @@
 void drawCircleFlash(float distance) {
     glLoadIdentity();
     glClear(GL_DEPTH_BUFFER_BIT);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_TEXTURE_2D);
-    glDisable(GL_BLEND);
-    glDisable(GL_LIGHTING);
-    glDisable(GL_COLOR_MATERIAL);
+    usePlainColour();
     glTranslatef(0.0f, 0.0f, -1.0f - distance);
     glLineWidth(90.0f);
     glColor3f(1.0f, 1.0f, 1.0f);

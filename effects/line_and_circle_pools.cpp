@@ -2,6 +2,8 @@
 
 #include "media/music.h"
 
+#include "effects/plain_colour.h"
+
 #include <GL/gl.h>
 
 #include <algorithm>
@@ -118,11 +120,7 @@ void seedCirclePool(float x, float y, float) { seedPool(circlePool, circleSpread
 
 void drawLinePool(int32_t count, float red, float green, float blue, float alpha) {
     glClear(GL_DEPTH_BUFFER_BIT);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_TEXTURE_2D);
-    glDisable(GL_BLEND);
-    glDisable(GL_LIGHTING);
-    glDisable(GL_COLOR_MATERIAL);
+    usePlainColour();
     setSpectacleColour(red, green, blue, alpha);
     for (int32_t i = 0; i < drawnCount(count); ++i) drawLineElement(linePool[i]);
 }

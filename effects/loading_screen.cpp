@@ -2,6 +2,8 @@
 
 #include "app/window.h"
 
+#include "effects/plain_colour.h"
+
 #include <GL/gl.h>
 
 #include <cmath>
@@ -31,11 +33,7 @@ void drawProgressDisc(float fraction, float x, float y, float z) {
     const float limit = fraction * fullTurn;
     glLoadIdentity();
     glClear(GL_DEPTH_BUFFER_BIT);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_TEXTURE_2D);
-    glDisable(GL_BLEND);
-    glDisable(GL_LIGHTING);
-    glDisable(GL_COLOR_MATERIAL);
+    usePlainColour();
     glTranslatef(x, y, z);
 
     // One triangle per step from the centre to the rim; the first pass only

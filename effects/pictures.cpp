@@ -1,7 +1,8 @@
 #include "effects/pictures.h"
 
 #include "effects/full_view_quad.h"
-#include "effects/texture_number.h"
+
+#include "media/texture.h"
 
 #include <GL/gl.h>
 
@@ -33,7 +34,7 @@ void drawFullscreenPicture(int32_t textureNumber) {
     glColor3f(1.0f, 1.0f, 1.0f);
     glTranslatef(fullViewLeft, fullViewBottom, -fullViewDistance);
     glDisable(GL_BLEND);
-    bindTextureNumber(textureNumber);
+    glBindTexture(GL_TEXTURE_2D, textureNameOf(textureNumber));
     drawFullViewQuad();
     glEnable(GL_DEPTH_TEST);
 }
@@ -46,7 +47,7 @@ void drawPicture(const ScriptImage& image) {
 
     glLoadIdentity();
     glTranslatef(image.x, image.y, -1.0f);
-    bindTextureNumber(image.texture);
+    glBindTexture(GL_TEXTURE_2D, textureNameOf(image.texture));
     drawSquare(image.size);
 
     if (image.mode != maskedMode) return;
@@ -55,6 +56,6 @@ void drawPicture(const ScriptImage& image) {
     glLoadIdentity();
     glTranslatef(image.x, image.y, -1.0f);
     glRotatef(image.angle, 0.0f, 0.0f, 1.0f);
-    bindTextureNumber(image.maskTexture);
+    glBindTexture(GL_TEXTURE_2D, textureNameOf(image.maskTexture));
     drawSquare(image.size);
 }

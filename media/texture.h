@@ -9,6 +9,12 @@ constexpr int textureTableSize = 150;
 extern GLuint textureNames[textureTableSize];
 extern int32_t lastTextureNumber;
 
+// The OpenGL name filed under a texture number; a number outside the table
+// names no texture (0) rather than reading past it.
+inline GLuint textureNameOf(int32_t number) {
+    return number >= 0 && number < textureTableSize ? textureNames[number] : 0;
+}
+
 struct ImageBuffer {
     int32_t width = 0;
     int32_t height = 0;

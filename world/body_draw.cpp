@@ -14,8 +14,7 @@ const GLfloat white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 
 // The OpenGL name of a map's texture; name 0 for a missing map.
 GLuint textureName(const TextureMap* map) {
-    if (!map || map->texture < 0 || map->texture >= textureTableSize) return 0;
-    return textureNames[map->texture];
+    return map ? textureNameOf(map->texture) : 0;
 }
 
 void setFrontColour(GLenum property, const Vec3& rgb) {
