@@ -11,10 +11,13 @@ WERROR := $(if $(CI),ON,OFF)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 # Everything the project builds, tests and makes content with, from Debian.
+# llvm (its symbolizer) and libc6-dbg let the leak check name the C library's
+# frames, which is what its suppressions match (tests/support/sanitizer_defaults.cpp).
 DEB_PACKAGES := build-essential cmake ninja-build pkg-config \
 	libsdl2-dev libmpg123-dev libjpeg62-turbo-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri libegl-mesa0 \
 	libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev \
-	xvfb xauth xdotool x11-utils ffmpeg lame libjpeg-turbo-progs libassimp-dev libfreetype-dev fonts-dejavu-core
+	xvfb xauth xdotool x11-utils ffmpeg lame libjpeg-turbo-progs libassimp-dev libfreetype-dev fonts-dejavu-core \
+	llvm libc6-dbg
 
 .PHONY: deps build play test test-build content fuzz bench clean
 
@@ -27,8 +30,10 @@ deps:
 		$(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $$missing >/dev/null; \
 	fi
 
+# The plain build is what `make play` and the benchmarks run; the tests run in
+# the sanitizer build below, so the plain one does not build them.
 $(BUILD)/build.ninja:
-	cmake -S . -B $(BUILD) -G Ninja -DHELIX7_WERROR=$(WERROR)
+	cmake -S . -B $(BUILD) -G Ninja -DHELIX7_WERROR=$(WERROR) -DHELIX7_TESTS=OFF
 
 build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
@@ -41,7 +46,7 @@ play: build
 		echo "make play: the presentation is in $(CURDIR)/helix7.mp4"; fi
 
 $(TEST_BUILD)/build.ninja:
-	cmake -S . -B $(TEST_BUILD) -G Ninja -DHELIX7_WERROR=$(WERROR) -DHELIX7_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+	cmake -S . -B $(TEST_BUILD) -G Ninja -DHELIX7_WERROR=$(WERROR) -DHELIX7_SANITIZE=ON -DHELIX7_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
 
 test-build: deps $(TEST_BUILD)/build.ninja
 	cmake --build $(TEST_BUILD) -j $(JOBS)

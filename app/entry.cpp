@@ -1,6 +1,6 @@
 #include "app/entry.h"
 
-#include "app/display_options.h"
+#include "shared/display_options.h"
 #include "app/frame_loop.h"
 #include "app/startup.h"
 #include "app/window.h"
@@ -16,7 +16,12 @@ int WinMain() {
     if (!openWindow("helix7", displayOptions.width, displayOptions.height, displayOptions.colourBits,
                     displayOptions.fullscreen))
         return 0;
-    loadPresentation();
+    // Every end after the window exists goes through closeWindow, which gives
+    // the display its mode back.
+    if (!loadPresentation()) {
+        closeWindow();
+        return 1;
+    }
     startMusic();
     runFrameLoop();
     closeWindow();

@@ -1,22 +1,22 @@
 #include "app/startup.h"
 
-#include "app/display_options.h"
+#include "shared/display_options.h"
 #include "effects/line_and_circle_pools.h"
 #include "media/texture.h"
 #include "script/loader.h"
 #include "script/timeline.h"
 
-void loadPresentation() {
+bool loadPresentation() {
     // A missing font sheet or light picture leaves its number empty; nothing says so.
     loadJpegTexture(0, "data/font.jpg");
     createRenderTargetTexture(1, renderTargetSize());
     loadJpegTexture(2, "data/licht.jpg");
-    lastTextureNumber = 2;
+    lastTextureNumber = firstLoadedTexture - 1;
 
     // The line pool is seeded once for the whole run; the script seeds the circles.
     createLinePool();
     seedLinePool(0.0f, -0.5f, -3.0f);
     createCirclePool();
 
-    loadScript(timeline, "data/errortest.qms");
+    return loadScript(timeline, "data/errortest.qms");
 }

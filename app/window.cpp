@@ -1,8 +1,9 @@
 // Window, OpenGL context, initial state, projection and the window procedure.
 #include "app/window.h"
 
-#include "app/display_options.h"
-#include "app/keys.h"
+#include "app/view_toggles.h"
+#include "shared/display_options.h"
+#include "shared/keys.h"
 #include "platform/message_box.h"
 #include "text/font.h"
 
@@ -24,6 +25,8 @@ bool failOpen(const char* text) {
 }  // namespace
 
 void reportError(const char* text) { platform::showMessageBox(text, "vorlunk", MB_OK, 0); }
+
+void presentFrame() { platform::swapBuffers(deviceContext); }
 
 bool openWindow(const char* title, int width, int height, int bits, bool fullscreen) {
     displayOptions.fullscreen = fullscreen;

@@ -1,6 +1,8 @@
 // The presentation's one window and its OpenGL context.
 #pragma once
 #include "platform/window.h"
+#include "shared/present_frame.h"
+#include "shared/report_error.h"
 
 #include <cstdint>
 
@@ -18,5 +20,3 @@ void resizeViewport(int width, int height);
 bool initGLState();
 intptr_t windowProcedure(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 
-// The shared error box: caption "vorlunk", an OK button, no icon.
-void reportError(const char* text);

@@ -9,7 +9,6 @@
 // Goal: render / limit <= 1.3. The renderer's former way, vertex by vertex
 // with the normals recomputed at every pass, is timed for the record.
 #include "app/window.h"
-#include "media/music.h"
 #include "media/texture.h"
 #include "tools/worldwriter/world_writer.h"
 #include "world/loader.h"
@@ -197,11 +196,11 @@ int main() {
     makeTexture();
     World world;
     if (!readBenchWorld(world)) return 1;
-    presentationTime = 1000;
-    world.render();  // builds the vertex arrays
+    constexpr int32_t timeMs = 1000;
+    world.render(timeMs);  // builds the vertex arrays
     std::vector<TriangleCorner> corners = allCorners(world);
 
-    std::function<void()> render = [&] { world.render(); };
+    std::function<void()> render = [&] { world.render(timeMs); };
     std::function<void()> limitOneDraw = [&] {
         setBaseState(world);
         drawCorners(corners);
@@ -216,7 +215,7 @@ int main() {
     };
     std::function<void()> immediate = [&] {
         drawTrianglesImmediately = true;
-        world.render();
+        world.render(timeMs);
         drawTrianglesImmediately = false;
     };
     const std::function<void()>* ways[] = {&render, &limitOneDraw, &limitSamePasses, &immediate};

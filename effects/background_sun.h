@@ -1,7 +1,7 @@
 // A slowly turning sunburst of wedges in two alternating colours that fills
 // the view, behind everything drawn after it.
 #pragma once
-#include "world/vec3.h"
+#include "shared/vec3.h"
 
 // Degrees; grows by 0.09 at every drawBackgroundSun and is never reset.
 extern float sunAngle;

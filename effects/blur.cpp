@@ -1,6 +1,6 @@
 #include "effects/blur.h"
 
-#include "app/display_options.h"
+#include "shared/display_options.h"
 #include "effects/full_view_quad.h"
 
 #include "media/texture.h"

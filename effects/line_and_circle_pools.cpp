@@ -1,6 +1,6 @@
 #include "effects/line_and_circle_pools.h"
 
-#include "media/music.h"
+#include "shared/clock.h"
 
 #include "effects/plain_colour.h"
 
@@ -37,8 +37,8 @@ void seedPool(SpectacleElement* pool, int32_t spread, float x, float y) {
 }
 
 // The element's point at the present time; pi is taken as 3.14 here.
-void moveElement(SpectacleElement& element) {
-    const float s = float(presentationTime * 0.1);
+void moveElement(SpectacleElement& element, int32_t timeMs) {
+    const float s = float(timeMs * 0.1);
     const double k = 3.14 / 180.0;
     const Vec3& base = element.base;
     element.position.x = float(std::sin(double(base.x * s) * k) * 0.5 + base.x);
@@ -69,8 +69,8 @@ void lineSegment(float x1, float y1, float z1, float x2, float y2, float z2) {
 
 // The vertices repeat position.y and position.z on top of the translation,
 // so the line lies twice as far away, at the element's height on screen.
-void drawLineElement(SpectacleElement& element) {
-    moveElement(element);
+void drawLineElement(SpectacleElement& element, int32_t timeMs) {
+    moveElement(element, timeMs);
     const Vec3& p = element.position;
     glLoadIdentity();
     glTranslatef(p.x, p.y, p.z);
@@ -81,8 +81,8 @@ void drawLineElement(SpectacleElement& element) {
 // A ring of radius 1/4.1 with a cross hair whose arms start just outside it:
 // the arms lie at twice the element's distance, so their gap of 0.49 looks
 // like 0.245 beside the ring.
-void drawCircleElement(SpectacleElement& element) {
-    moveElement(element);
+void drawCircleElement(SpectacleElement& element, int32_t timeMs) {
+    moveElement(element, timeMs);
     const Vec3& p = element.position;
     glLoadIdentity();
     glDisable(GL_CULL_FACE);
@@ -118,16 +118,24 @@ void seedLinePool(float x, float y, float) { seedPool(linePool, lineSpread, x, y
 
 void seedCirclePool(float x, float y, float) { seedPool(circlePool, circleSpread, x, y); }
 
-void drawLinePool(int32_t count, float red, float green, float blue, float alpha) {
+void drawLinePool(int32_t timeMs, int32_t count, float red, float green, float blue, float alpha) {
     glClear(GL_DEPTH_BUFFER_BIT);
     usePlainColour();
     setSpectacleColour(red, green, blue, alpha);
-    for (int32_t i = 0; i < drawnCount(count); ++i) drawLineElement(linePool[i]);
+    for (int32_t i = 0; i < drawnCount(count); ++i) drawLineElement(linePool[i], timeMs);
 }
 
-void drawCirclePool(int32_t count, float red, float green, float blue, float alpha) {
+void drawCirclePool(int32_t timeMs, int32_t count, float red, float green, float blue, float alpha) {
     glClear(GL_DEPTH_BUFFER_BIT);
     glDisable(GL_LIGHTING);
     setSpectacleColour(red, green, blue, alpha);
-    for (int32_t i = 0; i < drawnCount(count); ++i) drawCircleElement(circlePool[i]);
+    for (int32_t i = 0; i < drawnCount(count); ++i) drawCircleElement(circlePool[i], timeMs);
+}
+
+void drawLinePool(int32_t count, float red, float green, float blue, float alpha) {
+    drawLinePool(presentationTime, count, red, green, blue, alpha);
+}
+
+void drawCirclePool(int32_t count, float red, float green, float blue, float alpha) {
+    drawCirclePool(presentationTime, count, red, green, blue, alpha);
 }

@@ -2,7 +2,7 @@
 // their base points, drawn as 3-pixel lines in a script colour. Once a pool is
 // seeded its picture depends only on the presentation time.
 #pragma once
-#include "world/vec3.h"
+#include "shared/vec3.h"
 
 #include <cstdint>
 
@@ -23,6 +23,10 @@ void createCirclePool();
 // -3.0, -2.9, ..., -2.1.
 void seedLinePool(float x, float y, float z);
 void seedCirclePool(float x, float y, float z);
-// Draw elements 0 to count - 1 (at most the pool); opaque when alpha >= 1.
+// Draw elements 0 to count - 1 (at most the pool) where they are at the
+// presentation time timeMs; opaque when alpha >= 1. The forms without a time
+// use the clock's presentationTime.
+void drawLinePool(int32_t timeMs, int32_t count, float red, float green, float blue, float alpha);
+void drawCirclePool(int32_t timeMs, int32_t count, float red, float green, float blue, float alpha);
 void drawLinePool(int32_t count, float red, float green, float blue, float alpha);
 void drawCirclePool(int32_t count, float red, float green, float blue, float alpha);

@@ -1,8 +1,7 @@
 #include "effects/loading_screen.h"
 
-#include "app/window.h"
-
 #include "effects/plain_colour.h"
+#include "shared/present_frame.h"
 
 #include <GL/gl.h>
 
@@ -26,7 +25,7 @@ void showLoadingProgress(float fraction) {
     glEnable(GL_TEXTURE_2D);
     glLoadIdentity();
     drawProgressDisc(fraction, 0.0f, 0.0f, -3.0f);
-    platform::swapBuffers(deviceContext);
+    presentFrame();
 }
 
 void drawProgressDisc(float fraction, float x, float y, float z) {

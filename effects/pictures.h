@@ -2,7 +2,7 @@
 // image as a square multiplied into the frame. Neither switches 2D texturing:
 // they draw textured only while it is on.
 #pragma once
-#include "script/timeline.h"
+#include "effects/script_image.h"
 
 #include <cstdint>
 

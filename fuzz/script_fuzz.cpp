@@ -42,7 +42,6 @@ const unsigned char greyJpeg[] = {
 };
 
 // Numbers 0 to 2 are the fixed textures of start-up.
-constexpr int32_t firstLoadedTexture = 3;
 
 std::filesystem::path startFolder;
 std::filesystem::path fixtureFolder;

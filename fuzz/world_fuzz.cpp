@@ -1,7 +1,6 @@
 // Loads a world from arbitrary bytes, then touches everything the renderer
 // indexes without checking: face vertices (normals), texture vertices of
 // diffuse-mapped bodies, position keys and line points.
-#include "media/music.h"
 #include "world/loader.h"
 #include "world/world.h"
 
@@ -12,8 +11,7 @@ namespace {
 
 void play(Node& node) {
     for (int32_t ms : {0, 40, 1000, 100000}) {
-        presentationTime = ms;
-        node.samplePosition();
+        node.samplePosition(ms);
     }
 }
 

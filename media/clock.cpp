@@ -2,7 +2,7 @@
 // presentationTime, unless the picture is paused.
 #include "media/clock_follower.h"
 #include "media/music.h"
-#include "text/console.h"
+#include "shared/console_print.h"
 
 #include <chrono>
 #include <cmath>
@@ -35,7 +35,7 @@ int32_t tickClock() {
 // the music.
 void togglePause() {
     if (!paused) {
-        console.print("paused...");
+        printToConsole("paused...");
         frozenTime = heardTime() - pauseOffset;
         paused = true;
     } else {

@@ -1,14 +1,14 @@
 // The soundtrack and the presentation clock: the music's play position is the
 // time against which everything is drawn.
 #pragma once
+#include "shared/clock.h"
+
 #include <cstdint>
 
 namespace platform {
 struct SoundStream;
 }
 
-extern int32_t presentationTime;  // ms of music played; frozen while paused
-extern bool paused;
 
 // Loads "data/1.mp3" and plays it; 0 when it plays, 1 after printing why not.
 // Without music the clock runs on the system timer from then on.

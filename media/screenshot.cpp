@@ -1,6 +1,6 @@
 #include "media/screenshot.h"
 
-#include "app/display_options.h"
+#include "shared/display_options.h"
 
 #include <GL/gl.h>
 

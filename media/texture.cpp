@@ -3,7 +3,7 @@
 
 #include "platform/jpeg.h"
 #include "platform/message_box.h"
-#include "text/console.h"
+#include "shared/console_print.h"
 
 #include <GL/glu.h>
 
@@ -15,6 +15,10 @@
 GLuint textureNames[textureTableSize];
 int32_t lastTextureNumber = 0;
 
+unsigned textureNameOf(int32_t number) {
+    return number >= 0 && number < textureTableSize ? textureNames[number] : 0;
+}
+
 int32_t loadTexture(const char* path) {
     lastTextureNumber += 1;
     int32_t number = lastTextureNumber;
@@ -25,7 +29,7 @@ bool loadJpegTexture(int32_t number, const char* path) {
     if (number < 0 || number >= textureTableSize) {
         char line[80];
         std::snprintf(line, sizeof line, "no texture number left for %s", path);
-        console.print(line);
+        printToConsole(line);
         return false;
     }
     platform::JpegHeader header = platform::readJpegHeader(path);

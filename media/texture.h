@@ -3,17 +3,12 @@
 #pragma once
 #include <GL/gl.h>
 
+#include "shared/texture_numbers.h"
+
 #include <cstdint>
 
-constexpr int textureTableSize = 150;
 extern GLuint textureNames[textureTableSize];
 extern int32_t lastTextureNumber;
-
-// The OpenGL name filed under a texture number; a number outside the table
-// names no texture (0) rather than reading past it.
-inline GLuint textureNameOf(int32_t number) {
-    return number >= 0 && number < textureTableSize ? textureNames[number] : 0;
-}
 
 struct ImageBuffer {
     int32_t width = 0;

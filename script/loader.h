@@ -1,13 +1,19 @@
 // The scene script loader: declares the worlds, images and colours of the
 // presentation and lists its timed events.
 #pragma once
+#include "script/parse.h"
 #include "script/timeline.h"
 
-// Reads the script in two passes: one counts what to allocate, the next loads
-// every world and image at its line and fills the events in file order.
-// Ends the process with status 1 when the script cannot be opened. A second
-// call replaces everything the first one allocated.
-void loadScript(Timeline& timeline, const char* fileName);
+// Reads the script and applies it: allocates what the counting found, loads
+// every world and image at the line that declares it and fills the events in
+// file order, printing the console lines as it goes. False, after one line on
+// standard error, when the script cannot be read (missing, not a regular
+// file); the timeline is then empty. A second call replaces everything the
+// first one allocated.
+bool loadScript(Timeline& timeline, const char* fileName);
+
+// The applying half of loadScript, for a script already read.
+void applyScript(Timeline& timeline, const ParsedScript& script);
 
 // Frees the worlds, colours, events and images of the last load and leaves
 // the timeline empty, as it is before the first load.

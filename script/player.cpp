@@ -7,16 +7,15 @@
 #include "effects/interlace.h"
 #include "effects/pictures.h"
 #include "effects/line_and_circle_pools.h"
-#include "media/music.h"
-#include "script/script_line.h"
+#include "shared/clock.h"
+#include "shared/texture_numbers.h"
+#include "script/event_fields.h"
+#include "script/keywords.h"
 #include "world/world.h"
 
 #include <GL/gl.h>
 
 namespace {
-
-// Texture number of the render target the blur captures into.
-constexpr int32_t renderTargetTexture = 1;
 
 // A blur or interlace event waiting for the next world drawn in this call.
 // Both share `pending`, so the later of the two supplies the parameters.
@@ -26,43 +25,38 @@ struct Pairing {
     bool interlacePending = false;
 };
 
+// The present time of one call: milliseconds for the worlds and the
+// spectacles, float seconds for the event windows.
+struct Moment {
+    int32_t ms;
+    float t;
+};
+
 float progress(const TimelineEvent& event, float t) { return (t - event.start) / (event.end - event.start); }
 
-bool isOneShot(int32_t code) { return code == 200 || code == 210 || code == 220 || code == 230 || code == 500 || code == 560; }
+bool inRange(int32_t index, int32_t count) { return index >= 0 && index < count; }
 
 // The loader only keeps events whose indices address their arrays; this keeps
 // the player inside them for any timeline.
-bool indicesInRange(const Timeline& timeline, const TimelineEvent& event) {
-    switch (event.code) {
-    case 100:
-    case 200:
-    case 220:
-        return inRange(event.scene, timeline.sceneCount);
-    case 330:
-        return inRange(event.param1, timeline.colorCount) && inRange(event.param2, timeline.colorCount);
-    case 340:
-        return inRange(event.param1, timeline.colorCount) && inRange(event.param2, timeline.colorCount) &&
-               inRange(event.param3, timeline.colorCount);
-    case 350:
-        return inRange(event.param1, timeline.colorCount);
-    case 400:
-    case 410:
-        return inRange(event.param1, timeline.imageCount);
-    case 550:
-    case 570:
-        return inRange(event.param2, timeline.colorCount);
-    default:
-        return true;
+bool indicesInRange(const Timeline& timeline, const TimelineEvent& event, const Keyword& keyword) {
+    for (int k = 0; k < keyword.valueCount; ++k) {
+        const KeywordValue& value = keyword.values[k];
+        const int32_t* index = integerField(event, value.field);
+        if (!index) continue;
+        if (value.role == Role::world && !inRange(*index, timeline.sceneCount)) return false;
+        if (value.role == Role::image && !inRange(*index, timeline.imageCount)) return false;
+        if (value.role == Role::colour && !inRange(*index, timeline.colorCount)) return false;
     }
+    return true;
 }
 
-void playScene(const TimelineEvent& event, float t, Pairing& pairing) {
+void playScene(const TimelineEvent& event, Moment now, Pairing& pairing) {
     float alpha = 0.0f;
     if (pairing.interlacePending) {
         const TimelineEvent& pending = *pairing.pending;
-        alpha = pending.value1 + progress(pending, t) * (pending.value2 - pending.value1);
+        alpha = pending.value1 + progress(pending, now.t) * (pending.value2 - pending.value1);
     }
-    worlds[event.scene].render();
+    worlds[event.scene].render(now.ms);
     if (pairing.blurPending) {
         blurPass(renderTargetTexture, pairing.pending->param1);
         pairing.blurPending = false;
@@ -86,74 +80,74 @@ void interpolateColor(const TimelineEvent& event, float p) {
     d.z = a.z > b.z ? p * (a.z - b.z) : p * (a.z + b.z);
 }
 
-void act(Timeline& timeline, TimelineEvent& event, float t, Pairing& pairing) {
-    switch (event.code) {
-    case 100:
-        playScene(event, t, pairing);
+void act(Timeline& timeline, TimelineEvent& event, Moment now, Pairing& pairing) {
+    switch (EventCode(event.code)) {
+    case EventCode::playScene:
+        playScene(event, now, pairing);
         break;
-    case 200:
+    case EventCode::useCamera:
         worlds[event.scene].selectCamera(event.param1);
         break;
-    case 220:
-        worlds[event.scene].resetAnimation();
+    case EventCode::resetAnim:
+        worlds[event.scene].resetAnimation(now.ms);
         break;
-    case 230:
+    case EventCode::clearColor:
         timeline.background = {event.value1, event.value2, event.value3};
         break;
-    case 300:
+    case EventCode::blurScene:
         startBlurCapture();
         pairing.pending = &event;
         pairing.blurPending = true;
         break;
-    case 310:
+    case EventCode::interlaceScene:
         pairing.pending = &event;
         pairing.interlacePending = true;
         break;
-    case 320:
-        drawCircleFlash(event.value1 + progress(event, t) * (event.value2 - event.value1));
+    case EventCode::circleflash:
+        drawCircleFlash(event.value1 + progress(event, now.t) * (event.value2 - event.value1));
         break;
-    case 330:
+    case EventCode::backgroundSun:
         drawBackgroundSun(scriptColors[event.param1], scriptColors[event.param2], event.value1);
         break;
-    case 340:
-        interpolateColor(event, progress(event, t));
+    case EventCode::interpolateColor:
+        interpolateColor(event, progress(event, now.t));
         break;
-    case 350: {
+    case EventCode::colorScreen: {
         const Vec3& color = scriptColors[event.param1];
         drawColorScreen(color.x, color.y, color.z, event.value1);
         break;
     }
-    case 400:
+    case EventCode::drawFullscreenPicture:
         drawFullscreenPicture(images[event.param1].texture);
         break;
-    case 410:
+    case EventCode::drawPicture:
         drawPicture(images[event.param1]);
         break;
-    case 500:
+    case EventCode::resetCircleSpekakel:
         seedCirclePool(event.value1, event.value2, event.value3);
         break;
-    case 550: {
+    case EventCode::drawCircleSpektakel: {
         const Vec3& color = scriptColors[event.param2];
-        drawCirclePool(event.param1, color.x, color.y, color.z, event.value1);
+        drawCirclePool(now.ms, event.param1, color.x, color.y, color.z, event.value1);
         break;
     }
-    case 560:
+    case EventCode::resetLineSpekakel:
         seedLinePool(event.value1, event.value2, event.value3);
         break;
-    case 570: {
+    case EventCode::drawLineSpektakel: {
         const Vec3& color = scriptColors[event.param2];
-        drawLinePool(event.param1, color.x, color.y, color.z, event.value1);
+        drawLinePool(now.ms, event.param1, color.x, color.y, color.z, event.value1);
         break;
     }
-    default:  // "cameraLens" and empty slots do nothing
+    default:  // "cameraLens" does nothing
         break;
     }
 }
 
 }  // namespace
 
-void playTimeline(Timeline& timeline) {
-    const float t = float(presentationTime * 0.001);
+void playTimeline(Timeline& timeline, int32_t timeMs) {
+    const Moment now{timeMs, float(timeMs * 0.001)};
 
     glClearColor(timeline.background.x, timeline.background.y, timeline.background.z, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -165,8 +159,12 @@ void playTimeline(Timeline& timeline) {
     for (int32_t i = 0; i < timeline.eventCount; ++i) {
         TimelineEvent& event = timeline.events[i];
         if (event.done) continue;
-        if (t < event.start || t >= event.end) continue;
-        if (indicesInRange(timeline, event)) act(timeline, event, t, pairing);
-        if (isOneShot(event.code)) event.done = true;
+        if (now.t < event.start || now.t >= event.end) continue;
+        const Keyword* keyword = keywordOf(EventCode(event.code));
+        if (!keyword) continue;  // an empty slot
+        if (indicesInRange(timeline, event, *keyword)) act(timeline, event, now, pairing);
+        if (keyword->oneShot) event.done = true;
     }
 }
+
+void playTimeline(Timeline& timeline) { playTimeline(timeline, presentationTime); }

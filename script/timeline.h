@@ -1,7 +1,8 @@
 // The scene script in memory: worlds, images and colours it declares, and its
 // timed events in file order.
 #pragma once
-#include "world/vec3.h"
+#include "effects/script_image.h"
+#include "shared/vec3.h"
 
 #include <cstdint>
 
@@ -20,17 +21,6 @@ struct TimelineEvent {
     float value2 = 0.0f;
     float value3 = 0.0f;
     float value4 = 0.0f;
-};
-
-struct ScriptImage {
-    int32_t texture = 0;      // texture number of the first image; 0 means none
-    int32_t maskTexture = 0;  // second image of a masked picture
-    int32_t mode = 1;         // 1 plain picture, 3 masked picture
-    float x = 0.0f;
-    float y = 0.0f;
-    float alpha = 1.0f;
-    float size = 0.3f;        // half the side of the drawn square
-    float angle = 0.0f;       // rotation of a masked picture's second layer
 };
 
 struct Timeline {

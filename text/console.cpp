@@ -1,7 +1,8 @@
 // The console's store of lines and its overlay.
 #include "text/console.h"
 
-#include "media/music.h"
+#include "shared/clock.h"
+#include "shared/console_print.h"
 #include "text/font.h"
 
 #include <GL/gl.h>
@@ -24,6 +25,8 @@ void ConsoleLine::set(const char* message) {
 Console::Console() : visibleLines(25) {
     for (ConsoleLine& line : lines) std::strcpy(line.text, "#");
 }
+
+void printToConsole(const char* text) { console.print(text); }
 
 void Console::print(const char* text) {
     std::memmove(&lines[1], &lines[0], sizeof(ConsoleLine) * (lineCount - 1));

@@ -1,8 +1,8 @@
 // The bitmap font: one display list per glyph cell of texture 0.
 #include "text/font.h"
 
-#include "media/music.h"
-#include "media/texture.h"
+#include "shared/clock.h"
+#include "shared/texture_numbers.h"
 
 #include <GL/gl.h>
 
@@ -38,7 +38,7 @@ void printText(int x, int y, const char* text, int charSet) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     glColor4f(1.0f, 1.0f, 1.0f, paused ? 1.0f : 0.6f);
-    glBindTexture(GL_TEXTURE_2D, textureNames[0]);
+    glBindTexture(GL_TEXTURE_2D, textureNameOf(fontTexture));
     glDisable(GL_DEPTH_TEST);
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();

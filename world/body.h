@@ -2,7 +2,7 @@
 #pragma once
 #include "world/node.h"
 #include "world/triangle_array.h"
-#include "world/vec3.h"
+#include "shared/vec3.h"
 
 #include <cstdint>
 #include <memory>
@@ -52,7 +52,7 @@ struct Body {
 
     // Draws the body with its material at its node's pose (nothing without a
     // material).
-    void draw();
+    void draw(int32_t timeMs);
     // One pass over the triangles with the current state.
     void drawTriangles();
 };

@@ -66,11 +66,11 @@ void drawHighlight(Body& body) {
 }  // namespace
 
 // A body without a material has nothing to be drawn with and is skipped.
-void Body::draw() {
+void Body::draw(int32_t timeMs) {
     if (!material) return;
     const Material& m = *material;
     glPushMatrix();
-    node.samplePosition();
+    node.samplePosition(timeMs);
     // Rotating first turns the body's position about the axis along with it.
     const Transform& pose = node.transform;
     glRotatef(pose.angle, pose.axis.x, pose.axis.y, pose.axis.z);

@@ -1,7 +1,7 @@
 // A positional light bound to one of OpenGL's lights 1 to 7.
 #pragma once
 #include "world/node.h"
-#include "world/vec3.h"
+#include "shared/vec3.h"
 
 #include <cstdint>
 

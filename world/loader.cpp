@@ -9,7 +9,7 @@
 // message and leaves the world as it was constructed.
 #include "world/loader.h"
 
-#include "app/window.h"
+#include "shared/report_error.h"
 #include "world/world.h"
 #include "world/world_file.h"
 

@@ -1,6 +1,6 @@
 // Surface description of a body: colours, flags and up to two image maps.
 #pragma once
-#include "world/vec3.h"
+#include "shared/vec3.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,7 +1,7 @@
 // Placed elements and their position tracks: a Node is a pose that can move
 // along key frames; the rotation keys are kept as the file gives them.
 #pragma once
-#include "world/vec3.h"
+#include "shared/vec3.h"
 
 #include <cstdint>
 #include <memory>
@@ -28,7 +28,7 @@ struct AnimationTrack {
     int32_t positionSampleCount = 0;
     std::unique_ptr<PositionSample[]> positionSamples;  // ascending frame
     std::unique_ptr<RotationSample[]> rotationSamples;
-    int32_t startTimeMs = 0;  // presentationTime when playback of the keys began
+    int32_t startTimeMs = 0;  // presentation time when playback of the keys began
 
     // Replace the array by n zeroed samples.
     void allocatePositionSamples(int32_t n);
@@ -42,8 +42,9 @@ struct Node {
     bool finished = false;
     bool restartPending = true;
 
-    // Advances playback to presentationTime and writes transform.position.
-    void samplePosition();
+    // Advances playback to the presentation time timeMs and writes
+    // transform.position.
+    void samplePosition(int32_t timeMs);
     // Plays the track again from its first key at the next samplePosition.
     void restart();
 };

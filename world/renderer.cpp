@@ -1,6 +1,6 @@
 // Drawing a world for the present time: its animation loop, the active
 // camera's view, its lights, its bodies and, over them, its line shapes.
-#include "media/music.h"
+#include "shared/clock.h"
 #include "text/console.h"
 #include "world/world.h"
 
@@ -32,7 +32,7 @@ void switchOffEnabledLights(const World& world) {
 // (GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA), depth testing on, line width 6,
 // the colour tagColor at alpha 0.4 and the camera's view loaded: the screen
 // effects drawn after a world count on this.
-void World::render() {
+void World::render(int32_t timeMs) {
     glLoadIdentity();
     glDisable(GL_TEXTURE_2D);
 
@@ -40,42 +40,44 @@ void World::render() {
     // loop is measured from presentation time 0.
     if (framesPerSecond != 0) {
         double loopSeconds = (double(numOfFrames) + 1.0) / double(framesPerSecond);
-        double elapsedSeconds = (double(presentationTime) - double(animationStartMs)) * double(secondsPerMillisecond);
-        if (loopSeconds < elapsedSeconds) resetAnimation();
+        double elapsedSeconds = (double(timeMs) - double(animationStartMs)) * double(secondsPerMillisecond);
+        if (loopSeconds < elapsedSeconds) resetAnimation(timeMs);
     }
 
     // Without a camera to look through the world is seen from the origin.
     if (activeCamera >= 0 && activeCamera < cameraCount) {
         Camera& camera = cameras[activeCamera];
-        camera.eye.samplePosition();
-        camera.center.samplePosition();
+        camera.eye.samplePosition(timeMs);
+        camera.center.samplePosition(timeMs);
         camera.look();
     }
 
     if (lightCount > 0) glEnable(GL_LIGHTING);
     for (int32_t i = 0; i < lightCount; ++i) {
         Light& light = lights[i];
-        light.eye.samplePosition();
+        light.eye.samplePosition(timeMs);
         if (light.enabled) light.apply();
         switchLight(light, light.enabled);
     }
 
-    for (int32_t i = 0; i < bodyCount; ++i) bodies[i].draw();
+    for (int32_t i = 0; i < bodyCount; ++i) bodies[i].draw(timeMs);
     switchOffEnabledLights(*this);
 
     glClear(GL_DEPTH_BUFFER_BIT);
     glDisable(GL_TEXTURE_2D);
     glColor3f(0.0f, 0.0f, 0.0f);
-    drawShapes();
+    drawShapes(timeMs);
     switchOffEnabledLights(*this);
 }
+
+void World::render() { render(presentationTime); }
 
 void World::selectCamera(int index) { activeCamera = index; }
 
 // The shapes' reveal and the lights' targets are left as they are.
-void World::resetAnimation() {
+void World::resetAnimation(int32_t timeMs) {
     console.print("looping once again....");
-    animationStartMs = presentationTime;
+    animationStartMs = timeMs;
     for (int32_t i = 0; i < bodyCount; ++i) bodies[i].node.restart();
     for (int32_t i = 0; i < cameraCount; ++i) {
         cameras[i].eye.restart();
@@ -83,6 +85,8 @@ void World::resetAnimation() {
     }
     for (int32_t i = 0; i < lightCount; ++i) lights[i].eye.restart();
 }
+
+void World::resetAnimation() { resetAnimation(presentationTime); }
 
 // The lights stay enabled (without GL_LIGHTING) until a world is drawn.
 void World::printSummary() {

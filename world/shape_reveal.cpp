@@ -1,6 +1,5 @@
 // The world's line shapes, revealed one after another, point by point, over
 // the bodies: each line drawn twice solid and once wide and translucent.
-#include "media/music.h"
 #include "world/world.h"
 
 #include <GL/gl.h>
@@ -23,8 +22,7 @@ int64_t revealedPoints(int64_t elapsedMs, int32_t tagStepMs) {
 
 // A shape is complete once any of its lines would show more points than it
 // has; the next shape's reveal starts then and it is drawn from the next call.
-void World::drawShapes() {
-    const int32_t t = presentationTime;
+void World::drawShapes(int32_t t) {
     glDisable(GL_CULL_FACE);
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_BLEND);

@@ -1,6 +1,5 @@
 // Position playback of a node against the presentation clock. Key frames
 // count 30 per second, whatever the world's own frame rate.
-#include "media/music.h"
 #include "world/node.h"
 
 namespace {
@@ -13,8 +12,7 @@ constexpr float secondsPerMillisecond = 0.001f;
 // Interpolates on the current key segment without clamping and moves on by at
 // most one key per call, so after a jump of the clock the position is
 // extrapolated along the segment until the keys have caught up.
-void Node::samplePosition() {
-    int32_t t = presentationTime;
+void Node::samplePosition(int32_t t) {
     if (restartPending) {
         currentPositionKey = 0;
         track.startTimeMs = t;

@@ -1,6 +1,6 @@
 // The little geometry the renderer needs for lighting.
 #pragma once
-#include "world/vec3.h"
+#include "shared/vec3.h"
 
 float length(const Vec3& v);
 // Scales v to unit length; a zero vector stays as it is.

@@ -7,7 +7,7 @@
 #include "world/material.h"
 #include "world/node.h"
 #include "world/shape.h"
-#include "world/vec3.h"
+#include "shared/vec3.h"
 
 #include <cstdint>
 #include <memory>
@@ -28,7 +28,7 @@ struct World {
     int32_t numOfFrames = 0;
     int32_t startFrame = 0;
     int32_t framesPerSecond = 0;
-    int32_t animationStartMs = 0;  // presentationTime of the last (re)start
+    int32_t animationStartMs = 0;  // presentation time of the last (re)start
 
     // Loader state: the open file, the line and track that the next point or
     // sample chunk fills.
@@ -65,10 +65,13 @@ struct World {
     void rescale();
     void loadMaterialTextures();
 
-    // Drawing and playback.
+    // Drawing and playback at the presentation time timeMs; the forms without
+    // a time use the clock's presentationTime.
+    void render(int32_t timeMs);
     void render();
     void selectCamera(int index);
+    void resetAnimation(int32_t timeMs);
     void resetAnimation();
     void printSummary();
-    void drawShapes();
+    void drawShapes(int32_t timeMs);
 };

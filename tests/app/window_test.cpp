@@ -1,5 +1,6 @@
-#include "app/display_options.h"
-#include "app/keys.h"
+#include "shared/display_options.h"
+#include "app/view_toggles.h"
+#include "shared/keys.h"
 #include "app/window.h"
 #include "support/gl_test.h"
 

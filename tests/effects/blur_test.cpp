@@ -1,4 +1,4 @@
-#include "app/display_options.h"
+#include "shared/display_options.h"
 #include "effects/blur.h"
 #include "effects/view_geometry.h"
 #include "media/texture.h"

@@ -1,7 +1,7 @@
 // Screenshots of every effect for a person to look at: set
 // HELIX7_EFFECT_SHOTS to a directory and run EffectGallery.*; one PPM per
 // effect is written there. Without the variable the test is skipped.
-#include "app/display_options.h"
+#include "shared/display_options.h"
 #include "effects/background_sun.h"
 #include "effects/blur.h"
 #include "effects/circle_flash.h"
@@ -10,7 +10,6 @@
 #include "effects/pictures.h"
 #include "effects/line_and_circle_pools.h"
 #include "effects/test_texture.h"
-#include "media/music.h"
 #include "media/texture.h"
 #include "support/gl_test.h"
 
@@ -72,7 +71,7 @@ protected:
 };
 
 TEST_F(EffectGallery, WritesScreenshots) {
-    presentationTime = 20000;
+    constexpr int32_t timeMs = 20000;
 
     background();
     drawFullscreenPicture(patternTexture);
@@ -100,13 +99,13 @@ TEST_F(EffectGallery, WritesScreenshots) {
     createCirclePool();
     seedCirclePool(-0.2f, -0.4f, 0.0f);
     background();
-    drawLinePool(100, 0.4f, 1.0f, 0.6f, 1.0f);
+    drawLinePool(timeMs, 100, 0.4f, 1.0f, 0.6f, 1.0f);
     save("line_pool");
 
     // Untextured, so the circles show their own colour rather than a tint.
     background();
     glDisable(GL_TEXTURE_2D);
-    drawCirclePool(30, 1.0f, 0.8f, 0.2f, 0.7f);
+    drawCirclePool(timeMs, 30, 1.0f, 0.8f, 0.2f, 0.7f);
     save("circle_pool");
 
     background();

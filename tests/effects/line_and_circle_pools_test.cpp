@@ -1,5 +1,4 @@
 #include "effects/line_and_circle_pools.h"
-#include "media/music.h"
 #include "support/gl_test.h"
 
 #include <GL/gl.h>
@@ -85,7 +84,6 @@ protected:
         GlTest::SetUp();
         createLinePool();
         createCirclePool();
-        presentationTime = 0;
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glDisable(GL_TEXTURE_2D);
@@ -102,7 +100,7 @@ protected:
 
 TEST_F(SpectacleTest, LineBobsWithTheTime) {
     linePool[0].base = knownBase;
-    drawLinePool(1, 1.0f, 0.0f, 0.0f, 1.0f);
+    drawLinePool(0, 1, 1.0f, 0.0f, 0.0f, 1.0f);
     EXPECT_EQ(redAround(320, elementRow), 255);
     EXPECT_EQ(redAround(5, elementRow), 255) << "the line spans the view";
     EXPECT_EQ(redAround(320, 240), 0);
@@ -110,15 +108,14 @@ TEST_F(SpectacleTest, LineBobsWithTheTime) {
     // At 3600 ms the height's angle is 180 degrees with pi as 3.14: cos = -1,
     // so the point drops to y = -0.35, 102 pixels below the middle.
     glClear(GL_COLOR_BUFFER_BIT);
-    presentationTime = 3600;
-    drawLinePool(1, 1.0f, 0.0f, 0.0f, 1.0f);
+    drawLinePool(3600, 1, 1.0f, 0.0f, 0.0f, 1.0f);
     EXPECT_EQ(redAround(320, 138), 255);
     EXPECT_EQ(redAround(320, elementRow), 0);
 }
 
 TEST_F(SpectacleTest, CircleIsARingWithACrossHair) {
     circlePool[0].base = knownBase;
-    drawCirclePool(1, 1.0f, 0.0f, 0.0f, 1.0f);
+    drawCirclePool(0, 1, 1.0f, 0.0f, 0.0f, 1.0f);
     constexpr int radius = 71;
     EXPECT_EQ(redAround(elementColumn, elementRow + radius), 255) << "ring top";
     EXPECT_EQ(redAround(elementColumn - radius, elementRow), 255) << "ring left";
@@ -130,7 +127,7 @@ TEST_F(SpectacleTest, CircleIsARingWithACrossHair) {
 }
 
 TEST_F(SpectacleTest, UnseededCirclesAreBehindTheEye) {
-    drawCirclePool(100, 1.0f, 1.0f, 1.0f, 1.0f);
+    drawCirclePool(0, 100, 1.0f, 1.0f, 1.0f, 1.0f);
     Rgb all = average(0, 0, 640, 480);
     EXPECT_TRUE(near(all, {0, 0, 0}, 0));
 }
@@ -139,7 +136,7 @@ TEST_F(SpectacleTest, UnseededCirclesAreBehindTheEye) {
 TEST_F(SpectacleTest, CountIsClampedToThePool) {
     for (int i = 0; i < spectaclePoolSize; ++i)
         linePool[i].base = {0.1f * float(i % 8 + 1), -0.5f + 0.1f * float(i % 9), -3.0f + 0.1f * float(i % 10)};
-    drawLinePool(spectaclePoolSize, 1.0f, 1.0f, 1.0f, 1.0f);
+    drawLinePool(0, spectaclePoolSize, 1.0f, 1.0f, 1.0f, 1.0f);
     const Rgb whole = average(0, 0, 640, 480);
     EXPECT_GT(whole.r, 0);
     struct Case {
@@ -149,14 +146,14 @@ TEST_F(SpectacleTest, CountIsClampedToThePool) {
     for (Case c : {Case{1000, true}, Case{0, false}, Case{-5, false}}) {
         SCOPED_TRACE(c.count);
         glClear(GL_COLOR_BUFFER_BIT);
-        drawLinePool(c.count, 1.0f, 1.0f, 1.0f, 1.0f);
+        drawLinePool(0, c.count, 1.0f, 1.0f, 1.0f, 1.0f);
         EXPECT_TRUE(near(average(0, 0, 640, 480), c.drawsAll ? whole : Rgb{0, 0, 0}, 0));
     }
 }
 
 TEST_F(SpectacleTest, TranslucentLinesBlendOverTheFrame) {
     linePool[0].base = knownBase;
-    drawLinePool(1, 1.0f, 0.0f, 0.0f, 0.5f);
+    drawLinePool(0, 1, 1.0f, 0.0f, 0.0f, 0.5f);
     EXPECT_TRUE(near(pixel(320, elementRow), {128, 0, 0}, 2));
 }
 
@@ -178,9 +175,9 @@ TEST_F(SpectacleTest, StateRules) {
         glEnable(GL_LIGHTING);
         glBlendFunc(GL_ONE, GL_ONE);
         if (c.lines)
-            drawLinePool(0, 1.0f, 1.0f, 1.0f, c.alpha);
+            drawLinePool(0, 0, 1.0f, 1.0f, 1.0f, c.alpha);
         else
-            drawCirclePool(0, 1.0f, 1.0f, 1.0f, c.alpha);
+            drawCirclePool(0, 0, 1.0f, 1.0f, 1.0f, c.alpha);
         EXPECT_EQ(glIsEnabled(GL_BLEND), c.blend);
         EXPECT_EQ(glIsEnabled(GL_TEXTURE_2D), c.texture);
         EXPECT_FALSE(glIsEnabled(GL_LIGHTING));

@@ -125,7 +125,7 @@ TEST_F(PicturesTest, NumberOutsideTheTableDrawsUntextured) {
 // same frame is untextured.
 TEST_F(PicturesTest, EffectsThatSwitchTexturingOff) {
     const std::function<void()> effects[] = {
-        [] { drawLinePool(0, 1.0f, 1.0f, 1.0f, 1.0f); },
+        [] { drawLinePool(0, 0, 1.0f, 1.0f, 1.0f, 1.0f); },
         [] { drawInterlace(0.0f); },
         [] { drawCircleFlash(-1.0f); },
         [] { drawBackgroundSun({}, {}, 1.0f); },

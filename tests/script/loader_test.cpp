@@ -3,6 +3,7 @@
 #include "script/loader.h"
 #include "script/script_fixture.h"
 #include "support/jpeg_fixture.h"
+#include "support/temp_dir.h"
 #include "support/world_files.h"
 #include "text/console.h"
 #include "world/world.h"
@@ -130,11 +131,11 @@ const LineCase lineCases[] = {
     {"colour index of the sun", "backgroundSun 1 2 : 0 0x2 : 1\n", {}, {ignored("backgroundSun 1 2 : 0 0x2 : 1\n")}},
 };
 
-class ScriptLine : public ScriptTest, public ::testing::WithParamInterface<LineCase> {};
+class LoadedLine : public ScriptTest, public ::testing::WithParamInterface<LineCase> {};
 
 }  // namespace
 
-TEST_P(ScriptLine, YieldsItsEventsAndConsoleLines) {
+TEST_P(LoadedLine, YieldsItsEventsAndConsoleLines) {
     const LineCase& c = GetParam();
     load(prelude + c.lines);
 
@@ -150,7 +151,7 @@ TEST_P(ScriptLine, YieldsItsEventsAndConsoleLines) {
     EXPECT_THAT(printedAfter(preludeEnd), ElementsAreArray(printed));
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, ScriptLine, ::testing::ValuesIn(lineCases),
+INSTANTIATE_TEST_SUITE_P(Lines, LoadedLine, ::testing::ValuesIn(lineCases),
                          [](const auto& info) {
                              std::string name;
                              for (const char* p = info.param.name; *p; ++p)
@@ -296,9 +297,22 @@ TEST_F(ScriptTest, CanBeLoadedAgain) {
     EXPECT_EQ(timeline.events[1].code, 220);
 }
 
-using ScriptDeathTest = ScriptTest;
-
-TEST_F(ScriptDeathTest, AMissingScriptEndsTheProcess) {
-    EXPECT_EXIT(loadScript(timeline, "/nonexistent/errortest.qms"), ::testing::ExitedWithCode(1),
-                "helix7: cannot open scene script /nonexistent/errortest.qms: No such file or directory");
+// The program's entry ends with status 1 on this result, after closing the
+// window (tests/e2e); the loader itself only says why.
+TEST_F(ScriptTest, AScriptThatCannotBeReadIsAFailureWithItsReason) {
+    struct Case {
+        std::string path;
+        const char* reason;
+    };
+    const Case cases[] = {{"/nonexistent/errortest.qms", "No such file or directory"},
+                          {testDirectory(), "not a regular file"}};
+    for (const Case& c : cases) {
+        load("createColorRGB 0 : 1 1 1\nplayScene 0 1 2\n");
+        ::testing::internal::CaptureStderr();
+        EXPECT_FALSE(loadScript(timeline, c.path.c_str())) << c.path;
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+                  "helix7: cannot open scene script " + c.path + ": " + c.reason + "\n");
+        EXPECT_EQ(timeline.eventCount, 0) << "nothing of the earlier script is left";
+        EXPECT_EQ(timeline.colorCount, 0);
+    }
 }

@@ -2,7 +2,6 @@
 // the clear colour, the blur and interlace pairing and interpolateColor.
 #include "script/player.h"
 #include "script/script_fixture.h"
-#include "media/music.h"
 #include "support/world_files.h"
 #include "text/console.h"
 
@@ -22,8 +21,7 @@ const Rgb green{0, 255, 0};
 class Player : public ScriptTest {
 protected:
     static void frame(int32_t ms) {
-        presentationTime = ms;
-        playTimeline(timeline);
+        playTimeline(timeline, ms);
     }
 
     // Red channel of the brightest and the darkest pixel of the centre column:

@@ -1,7 +1,6 @@
 #include "world/render_scene.h"
 
 #include "app/window.h"
-#include "media/music.h"
 
 #include <cmath>
 
@@ -41,13 +40,11 @@ void RenderTest::SetUp() {
     for (GLenum capability : {GL_LIGHTING, GL_BLEND, GL_CULL_FACE, GL_TEXTURE_2D, GL_COLOR_MATERIAL})
         glDisable(capability);
     for (int i = 0; i < 8; ++i) glDisable(GLenum(GL_LIGHT0 + i));
-    presentationTime = 0;
 }
 
 void RenderTest::read(World& world, const WorldWriter& w) { ASSERT_EQ(readWritten(world, w), ""); }
 
 void RenderTest::renderAt(World& world, int32_t t) {
-    presentationTime = t;
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    world.render();
+    world.render(t);
 }

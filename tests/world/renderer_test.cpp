@@ -1,7 +1,6 @@
 // World::render as a whole: the animation loop, the view through the
 // cameras, the pose of bodies, the worlds it must survive and the OpenGL
 // state it leaves for the effects drawn after it.
-#include "media/music.h"
 #include "text/console.h"
 #include "world/render_scene.h"
 
@@ -80,8 +79,7 @@ TEST_F(RendererTest, ResetAnimationRestartsBodiesCamerasAndLightEyesOnly) {
     world.shapes[0].revealed = true;
     world.visibleShapeCount = 1;
     recordConsole();
-    presentationTime = 12345;
-    world.resetAnimation();
+    world.resetAnimation(12345);
     console.printListener = nullptr;
     EXPECT_EQ(printed, (std::vector<std::string>{"looping once again...."}));
     EXPECT_EQ(world.animationStartMs, 12345);

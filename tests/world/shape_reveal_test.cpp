@@ -1,7 +1,6 @@
 // The line shapes over a world: revealed point by point at the world's pace,
 // one shape after another, each line drawn solid and then wide and
 // translucent.
-#include "media/music.h"
 #include "world/render_scene.h"
 
 #include <gtest/gtest.h>
@@ -69,7 +68,7 @@ TEST_F(ShapeRevealTest, RevealedShapesStayRevealed) {
     read(world, shapesWorld(1, 100));
     renderAt(world, 700);
     ASSERT_TRUE(world.shapes[0].revealed);
-    world.resetAnimation();
+    world.resetAnimation(0);
     renderAt(world, 0);
     EXPECT_TRUE(world.shapes[0].revealed);
     EXPECT_TRUE(lineShowsAt(0.45f, 0));

@@ -1,4 +1,3 @@
-#include "media/music.h"
 #include "world/body.h"
 #include "world/node.h"
 #include "world/vector_math.h"
@@ -17,8 +16,7 @@ Node nodeWithKeys(const std::vector<PositionSample>& keys) {
 }
 
 float sampleAt(Node& node, int32_t ms) {
-    presentationTime = ms;
-    node.samplePosition();
+    node.samplePosition(ms);
     return node.transform.position.x;
 }
 

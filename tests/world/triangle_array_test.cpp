@@ -1,6 +1,5 @@
 // Triangles sent as one vertex array per pass draw the same picture as the
 // same triangles sent vertex by vertex with normals recomputed every pass.
-#include "media/music.h"
 #include "media/texture.h"
 #include "world/render_scene.h"
 
@@ -98,9 +97,8 @@ struct Frame {
 
 Frame drawFrame(World& world, int32_t t, bool immediately) {
     drawTrianglesImmediately = immediately;
-    presentationTime = t;
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    world.render();
+    world.render(t);
     drawTrianglesImmediately = false;
     Frame frame;
     frame.pixels.resize(640 * 480 * 4);

@@ -5,7 +5,7 @@
 // drawFrame, with the clock set to the frame's time instead of the music's,
 // so one-shot events, tracks, reveals and pools stand as they would on
 // screen, and the same arguments give the same pixels.
-#include "app/display_options.h"
+#include "shared/display_options.h"
 #include "app/frame_loop.h"
 #include "app/startup.h"
 #include "app/window.h"
@@ -263,7 +263,7 @@ int runCapture(int argc, char** argv) {
         return exitInputFailure;
     }
     if (!openOffscreenContext()) return exitInputFailure;
-    loadPresentation();
+    if (!loadPresentation()) return exitInputFailure;
     startMusic();
 
     Outputs outputs;

@@ -1,6 +1,6 @@
 #include "tools/h7/offscreen.h"
 
-#include "app/display_options.h"
+#include "shared/display_options.h"
 #include "app/window.h"
 
 #include <cstdlib>

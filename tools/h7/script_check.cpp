@@ -2,9 +2,10 @@
 // reader, keywords and formats) and reports every problem the loader would
 // step over in silence, as "FILE:LINE: message".
 #include "app/frame_loop.h"
+#include "platform/file_bytes.h"
 #include "platform/jpeg.h"
-#include "script/script_formats.h"
-#include "script/script_line.h"
+#include "script/parse.h"
+#include "shared/texture_numbers.h"
 #include "tools/h7/commands.h"
 #include "world/loader.h"
 #include "world/world.h"
@@ -33,73 +34,8 @@ constexpr const char* usage =
     "are relative to the current directory, as for the player.\n"
     "Exit status 1 when there is a problem.\n";
 
-// What each value of a keyword's line is, one letter per value after the
-// keyword: w world, i image, c colour, m camera of the line's world, s window
-// start, e window end, t one-shot time (window t to t + 1), j image file,
-// o world file, - anything else.
-struct Keyword {
-    const char* name;
-    const char* format;
-    const char* values;
-};
-
-constexpr Keyword keywords[] = {
-    {"createScene", scriptFormat::createScene, "wo"},
-    {"loadImage", scriptFormat::loadImage, "ij"},
-    {"loadMaskedImage", scriptFormat::loadMaskedImage, "ijj"},
-    {"createColorRGB", scriptFormat::createColorRGB, "c---"},
-    {"configureTag", scriptFormat::configureTag, "w----"},
-    {"playScene", scriptFormat::playScene, "wse"},
-    {"useCamera", scriptFormat::useCamera, "wmt"},
-    {"cameraLens", scriptFormat::cameraLens, "----"},
-    {"resetAnim", scriptFormat::resetAnim, "wt"},
-    {"clearColor", scriptFormat::clearColor, "t---"},
-    {"blurScene", scriptFormat::blurScene, "-se"},
-    {"interlaceScene", scriptFormat::interlaceScene, "se--"},
-    {"circleflash", scriptFormat::circleflash, "se--"},
-    {"backgroundSun", scriptFormat::backgroundSun, "secc-"},
-    {"interpolateColor", scriptFormat::interpolateColor, "cccse"},
-    {"colorScreen", scriptFormat::colorScreen, "c-se"},
-    {"drawFullscreenPicture", scriptFormat::drawFullscreenPicture, "ise"},
-    {"drawPicture", scriptFormat::drawPicture, "ise"},
-    {"resetCircleSpekakel", scriptFormat::resetCircleSpekakel, "t---"},
-    {"drawCircleSpektakel", scriptFormat::drawCircleSpektakel, "se-c-"},
-    {"resetLineSpekakel", scriptFormat::resetLineSpekakel, "t---"},
-    {"drawLineSpektakel", scriptFormat::drawLineSpektakel, "se-c-"},
-};
-
-const Keyword* findKeyword(const char* text) {
-    for (const Keyword& keyword : keywords)
-        if (startsWith(text, keyword.name)) return &keyword;
-    return nullptr;
-}
-
-// One value of a line, as the format's conversion stores it.
-union Value {
-    int32_t integer;
-    float number;
-    char text[scriptLineSize];
-};
-
-constexpr int maxValues = 6;
-
-int conversions(const char* format) { return int(std::count(format, format + std::strlen(format), '%')) - 1; }
-
-// The values the line supplies, counted as the loader's scan counts them.
-int scanValues(const char* text, const char* format, Value (&values)[maxValues]) {
-    char keyword[scriptLineSize];
-    // Each conversion stores into its own Value through the member its
-    // letter names; the union starts every member at the same address.
-    const int scanned = std::sscanf(text, format, keyword, values[0].text, values[1].text, values[2].text,
-                                    values[3].text, values[4].text, values[5].text);
-    return std::max(0, scanned - 1);
-}
-
 // Time in seconds after which the player draws no more frames.
 constexpr float presentationEnd = float(presentationEndMs) / 1000.0f;
-// The fixed textures 0 to 2 come first; loadTexture hands out 3 to 149.
-constexpr int firstTextureNumber = 3;
-constexpr int textureNumbers = 150;
 
 class ScriptChecker {
 public:
@@ -111,23 +47,20 @@ public:
 
 private:
     void problem(const char* format, ...) __attribute__((format(printf, 2, 3)));
-    int lineNumberAt(long offset) const;
-    void countDeclarations(std::FILE* file);
-    void checkLine(const char* line);
-    void checkValues(const Keyword& keyword, const Value (&values)[maxValues]);
+    void checkLine(const ScriptLine& line);
+    void checkValues(const ScriptLine& line);
     void checkWindow(float start, float end);
     void checkIndex(int32_t index, int32_t count, const char* what);
     void checkWorldFile(int32_t w, const char* file);
     void checkImageFile(const char* file, const char* what);
 
     const char* fileName;
-    std::vector<long> lineEnds;  // offsets of the script's line feeds
     int lineNumber = 0;
     int problemCount = 0;
-    int32_t sceneCount = 0, imageCount = 0, colorCount = 0;
+    ScriptCounts counts;
     std::vector<std::unique_ptr<World>> worlds;  // loaded at their createScene line
     std::vector<bool> declared;                  // a createScene line was read
-    int textureNumber = firstTextureNumber;
+    int textureNumber = firstLoadedTexture;
 };
 
 void ScriptChecker::problem(const char* format, ...) {
@@ -138,26 +71,6 @@ void ScriptChecker::problem(const char* format, ...) {
     va_end(arguments);
     std::fputc('\n', stdout);
     ++problemCount;
-}
-
-int ScriptChecker::lineNumberAt(long offset) const {
-    return 1 + int(std::lower_bound(lineEnds.begin(), lineEnds.end(), offset) - lineEnds.begin());
-}
-
-// The loader's counting pass: declarations count only when their keyword
-// stands in the first column.
-void ScriptChecker::countDeclarations(std::FILE* file) {
-    char line[scriptLineSize];
-    while (readScriptLine(file, line)) {
-        if (startsWith(line, "createScene"))
-            ++sceneCount;
-        else if (startsWith(line, "loadMaskedImage") || startsWith(line, "loadImage"))
-            ++imageCount;
-        else if (startsWith(line, "createColorRGB"))
-            ++colorCount;
-    }
-    worlds.resize(size_t(sceneCount));
-    declared.resize(size_t(sceneCount));
 }
 
 void ScriptChecker::checkIndex(int32_t index, int32_t count, const char* what) {
@@ -177,8 +90,8 @@ void ScriptChecker::checkWindow(float start, float end) {
 
 void ScriptChecker::checkImageFile(const char* file, const char* what) {
     const int number = textureNumber++;
-    if (number >= textureNumbers) {
-        problem("%s %s gets no texture: all %d texture numbers are in use", what, file, textureNumbers);
+    if (number >= textureTableSize) {
+        problem("%s %s gets no texture: all %d texture numbers are in use", what, file, textureTableSize);
         return;
     }
     if (access(file, R_OK) != 0) {
@@ -219,43 +132,48 @@ void ScriptChecker::checkWorldFile(int32_t w, const char* file) {
     worlds[size_t(w)] = std::move(world);
 }
 
-void ScriptChecker::checkValues(const Keyword& keyword, const Value (&values)[maxValues]) {
+void ScriptChecker::checkValues(const ScriptLine& line) {
     int32_t world = -1;
     float start = 0.0f;
-    for (int k = 0; keyword.values[k]; ++k) {
-        const Value& value = values[k];
-        switch (keyword.values[k]) {
-            case 'w':
-                world = value.integer;
-                checkIndex(world, sceneCount, "world");
-                break;
-            case 'i': checkIndex(value.integer, imageCount, "image"); break;
-            case 'c': checkIndex(value.integer, colorCount, "colour"); break;
-            case 'm':
-                if (world < 0 || world >= sceneCount) break;
-                if (!declared[size_t(world)])
-                    problem("world %d has no camera %d yet: its createScene line comes later", world, value.integer);
-                else if (!worlds[size_t(world)])
-                    problem("world %d has no camera %d: its file did not load", world, value.integer);
-                else if (value.integer < 0 || value.integer >= worlds[size_t(world)]->cameraCount)
-                    problem("world %d has no camera %d (it has %d)", world, value.integer,
-                            worlds[size_t(world)]->cameraCount);
-                break;
-            case 's': start = value.number; break;
-            case 'e': checkWindow(start, value.number); break;
-            case 't': checkWindow(value.number, value.number + 1.0f); break;
-            case 'j': checkImageFile(value.text, "image file"); break;
-            case 'o':
-                if (world >= 0 && world < sceneCount) checkWorldFile(world, value.text);
-                break;
+    for (int k = 0; k < line.keyword->valueCount; ++k) {
+        const ScriptValue& value = line.values[size_t(k)];
+        switch (line.keyword->values[k].role) {
+        case Role::world:
+            world = value.integer;
+            checkIndex(world, counts.scenes, "world");
+            break;
+        case Role::image: checkIndex(value.integer, counts.images, "image"); break;
+        case Role::colour: checkIndex(value.integer, counts.colours, "colour"); break;
+        case Role::camera:
+            if (world < 0 || world >= counts.scenes) break;
+            if (!declared[size_t(world)])
+                problem("world %d has no camera %d yet: its createScene line comes later", world, value.integer);
+            else if (!worlds[size_t(world)])
+                problem("world %d has no camera %d: its file did not load", world, value.integer);
+            else if (value.integer < 0 || value.integer >= worlds[size_t(world)]->cameraCount)
+                problem("world %d has no camera %d (it has %d)", world, value.integer,
+                        worlds[size_t(world)]->cameraCount);
+            break;
+        case Role::start: start = value.number; break;
+        case Role::end: checkWindow(start, value.number); break;
+        case Role::moment: checkWindow(value.number, value.number + 1.0f); break;
+        case Role::imageFile: checkImageFile(value.text.c_str(), "image file"); break;
+        case Role::worldFile:
+            if (world >= 0 && world < counts.scenes) checkWorldFile(world, value.text.c_str());
+            break;
+        case Role::other:
+        case Role::count: break;
         }
     }
 }
 
-void ScriptChecker::checkLine(const char* line) {
-    const char* text = skipBlanks(line);
-    const Keyword* keyword = findKeyword(text);
-    if (!keyword) {
+void ScriptChecker::checkLine(const ScriptLine& line) {
+    lineNumber = line.number;
+    if (line.continues)
+        problem("the line is longer than %d characters; its rest is read as a line of its own", scriptLineSize - 2);
+    switch (line.problem) {
+    case LineProblem::noKeyword: {
+        const char* text = line.text.c_str() + std::strspn(line.text.c_str(), " \t");
         const size_t length = std::strcspn(text, " \t\r\n");
         if (length == 0)
             problem("a line of blanks is not empty: it is read as an unknown keyword");
@@ -263,41 +181,30 @@ void ScriptChecker::checkLine(const char* line) {
             problem("unknown keyword '%.*s'; the line is ignored", int(length), text);
         return;
     }
-    Value values[maxValues] = {};
-    const int needed = conversions(keyword->format);
-    const int supplied = scanValues(text, keyword->format, values);
-    if (supplied < needed) {
-        problem("%s needs %d values (\"%s\"), the line gives %d; the line is ignored", keyword->name, needed,
-                keyword->format + 3, supplied);
+    case LineProblem::missingValues:
+        problem("%s needs %d values (\"%s\"), the line gives %d; the line is ignored", line.keyword->name,
+                line.keyword->valueCount, line.keyword->format + 3, line.supplied);
         return;
+    case LineProblem::valueOutOfRange:
+        problem("%s: value %d does not fit in 32 bits; the line is ignored", line.keyword->name,
+                line.problemValue + 1);
+        return;
+    case LineProblem::none:
+    case LineProblem::indexOutOfRange: checkValues(line); return;
     }
-    checkValues(*keyword, values);
 }
 
 bool ScriptChecker::run() {
-    std::FILE* file = std::fopen(fileName, "r");
-    if (!file) {
-        std::fprintf(stderr, "h7: cannot open scene script %s: %s\n", fileName, std::strerror(errno));
+    std::string text, error;
+    if (!readWholeFile(fileName, text, error)) {
+        std::fprintf(stderr, "h7: cannot open scene script %s: %s\n", fileName, error.c_str());
         return false;
     }
-    long offset = 0;
-    for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file), ++offset)
-        if (c == '\n') lineEnds.push_back(offset);
-    std::rewind(file);
-    countDeclarations(file);
-    std::rewind(file);
-
-    char line[scriptLineSize];
-    bool previousPieceEnded = true;
-    while (readScriptLine(file, line)) {
-        const size_t length = std::strlen(line);
-        lineNumber = lineNumberAt(std::ftell(file) - long(length));
-        if (!previousPieceEnded)
-            problem("the line is longer than %d characters; its rest is read as a line of its own", scriptLineSize - 2);
-        previousPieceEnded = line[length - 1] == '\n' || std::feof(file);
-        checkLine(line);
-    }
-    std::fclose(file);
+    const ParsedScript script = parseScript(text);
+    counts = script.counts;
+    worlds.resize(size_t(counts.scenes));
+    declared.resize(size_t(counts.scenes));
+    for (const ScriptLine& line : script.lines) checkLine(line);
     return true;
 }
 

@@ -11,7 +11,7 @@
 #pragma once
 #include "world/body.h"
 #include "world/node.h"
-#include "world/vec3.h"
+#include "shared/vec3.h"
 
 #include <cstdint>
 #include <string>

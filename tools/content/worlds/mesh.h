@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "world/body.h"
-#include "world/vec3.h"
+#include "shared/vec3.h"
 
 struct Mesh {
     std::vector<Vec3> vertices;

@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "world/vec3.h"
+#include "shared/vec3.h"
 
 using Polyline = std::vector<Vec3>;
 

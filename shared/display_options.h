@@ -1,4 +1,5 @@
-// The fixed display settings and the viewer's view toggles.
+// The fixed display settings that the window, the screenshot writer and the
+// blur pass read. Defined in app/display_options.cpp.
 #pragma once
 #include <cstdint>
 
@@ -14,7 +15,3 @@ extern DisplayOptions displayOptions;
 
 // Side of the render-target texture and of the blur capture square.
 inline int32_t renderTargetSize() { return displayOptions.smallRenderTarget ? 256 : 512; }
-
-extern bool windowActive;    // the window is not minimised; frames are drawn only then
-extern bool consoleVisible;  // the message console is drawn over every frame
-extern bool blurPreview;     // every frame is rendered small and shown through the blur pass

@@ -1,0 +1,3 @@
+#include "shared/display_options.h"
+
+DisplayOptions displayOptions;

@@ -1,0 +1,3 @@
+#include "shared/keys.h"
+
+bool keys[256];
