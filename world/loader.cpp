@@ -642,17 +642,20 @@ std::string readWorldBytes(World& world, const unsigned char* bytes, size_t size
     return file.damage;
 }
 
-int32_t loadWorld(World& world, const char* fileName) {
+std::string readWorldFile(World& world, const char* fileName) {
     WorldFile file;
-    if (!file.open(fileName)) {
-        reportError(formatText("file not found: %s", fileName).c_str());
-        return -1;
-    }
-    if (!readWorld(world, file)) {
-        reportError(file.damage.c_str());
-        return -1;
-    }
+    if (!file.open(fileName)) return formatText("file not found: %s", fileName);
+    if (!readWorld(world, file)) return file.damage;
     world.rescale();
+    return {};
+}
+
+int32_t loadWorld(World& world, const char* fileName) {
+    const std::string failure = readWorldFile(world, fileName);
+    if (!failure.empty()) {
+        reportError(failure.c_str());
+        return -1;
+    }
     world.loadMaterialTextures();
     return 1;
 }

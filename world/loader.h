@@ -9,8 +9,15 @@ struct World;
 
 // Reads fileName into world and prepares it for drawing: 1 when read, -1
 // when it could not be opened or turned out damaged (the world then keeps
-// its construction defaults; a message box says why).
+// its construction defaults; a message box says why). It is readWorldFile
+// followed by the upload of the maps' textures.
 int32_t loadWorld(World& world, const char* fileName);
+
+// The reading half of loadWorld: the file's chunks into world, scaled to its
+// extent. No OpenGL, no message box: returns what went wrong ("file not
+// found: FILE" or "world file damaged: FILE: WHAT at byte N"), or an empty
+// text for a sound file.
+std::string readWorldFile(World& world, const char* fileName);
 
 // Reads the chunks of a world file already in memory, with the checks of
 // loadWorld but without its message box and post-load steps. Returns what

@@ -36,7 +36,13 @@ WorldWriter everythingWorld() {
 
 TEST(H7WorldDump, PrintsThePreparedWorldWithTheModelsNames) {
     const std::string path = saveWorld(everythingWorld(), "everything.wld");
+    // Reading a world needs no display and no OpenGL: a video driver that
+    // does not exist must not matter.
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    const std::string savedDriver = driver ? driver : "";
+    setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
     const H7Result result = runH7("world dump '" + path + "'");
+    setenv("SDL_VIDEODRIVER", savedDriver.c_str(), 1);
     ASSERT_EQ(result.status, 0) << result.err;
     const std::string& json = result.out;
     for (const char* line : {"\"bodyCount\": 1", "\"cameraCount\": 1", "\"lightCount\": 1", "\"materialCount\": 1",

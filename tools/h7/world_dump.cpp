@@ -212,10 +212,13 @@ int runWorldDump(int argc, char** argv) {
         return exitSuccess;
     }
     if (argc != 1) return usageError("world dump", argc == 0 ? "missing world FILE" : "too many arguments");
-    // The player's own load: rescale and the maps' textures need a context.
-    if (!openOffscreenContext()) return exitInputFailure;
+    // The player's own reading and scaling; the maps' textures are not needed.
     World world;
-    if (loadWorld(world, argv[0]) != 1) return exitInputFailure;
+    const std::string failure = readWorldFile(world, argv[0]);
+    if (!failure.empty()) {
+        std::fprintf(stderr, "h7: %s\n", failure.c_str());
+        return exitInputFailure;
+    }
     JsonWriter json(stdout);
     dump(json, world);
     return std::fflush(stdout) == 0 ? exitSuccess : exitInputFailure;
