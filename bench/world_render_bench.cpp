@@ -214,9 +214,7 @@ int main() {
         restoreState(world);
     };
     std::function<void()> immediate = [&] {
-        drawTrianglesImmediately = true;
-        world.render(timeMs);
-        drawTrianglesImmediately = false;
+        world.render(timeMs, TriangleSubmission::vertexByVertex);
     };
     const std::function<void()>* ways[] = {&render, &limitOneDraw, &limitSamePasses, &immediate};
     std::vector<Timing> timings[4];

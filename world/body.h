@@ -52,7 +52,7 @@ struct Body {
 
     // Draws the body with its material at its node's pose (nothing without a
     // material).
-    void draw(int32_t timeMs);
+    void draw(int32_t timeMs, TriangleSubmission submission = TriangleSubmission::arrays);
     // One pass over the triangles with the current state.
-    void drawTriangles();
+    void drawTriangles(TriangleSubmission submission = TriangleSubmission::arrays);
 };

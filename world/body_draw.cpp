@@ -24,13 +24,13 @@ void setFrontColour(GLenum property, const Vec3& rgb) {
 
 // Textured base, then the reflection map added through sphere-mapped
 // coordinates without writing depth, so it lands exactly on the base.
-void drawReflective(Body& body, const Material& m) {
+void drawReflective(Body& body, const Material& m, TriangleSubmission submission) {
     glDepthFunc(GL_LESS);
     glDisable(GL_BLEND);
     glColor4fv(white);
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, textureName(m.diffuseMap.get()));
-    body.drawTriangles();
+    body.drawTriangles(submission);
 
     glEnable(GL_TEXTURE_GEN_S);
     glEnable(GL_TEXTURE_GEN_T);
@@ -42,7 +42,7 @@ void drawReflective(Body& body, const Material& m) {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     glColor3f(1.0f, 1.0f, 1.0f);
     glBindTexture(GL_TEXTURE_2D, textureName(m.reflectionMap.get()));
-    body.drawTriangles();
+    body.drawTriangles(submission);
 
     glDisable(GL_TEXTURE_GEN_S);
     glDisable(GL_TEXTURE_GEN_T);
@@ -51,7 +51,7 @@ void drawReflective(Body& body, const Material& m) {
 }
 
 // A specular highlight added on top of the textured body.
-void drawHighlight(Body& body) {
+void drawHighlight(Body& body, TriangleSubmission submission) {
     glDisable(GL_TEXTURE_2D);
     glColorMaterial(GL_FRONT_AND_BACK, GL_SPECULAR);
     glEnable(GL_BLEND);
@@ -59,14 +59,14 @@ void drawHighlight(Body& body) {
     glMaterialfv(GL_FRONT, GL_DIFFUSE, black);
     glMaterialfv(GL_FRONT, GL_SPECULAR, white);
     glMaterialf(GL_FRONT, GL_SHININESS, 20.0f);
-    body.drawTriangles();
+    body.drawTriangles(submission);
     glDisable(GL_BLEND);
 }
 
 }  // namespace
 
 // A body without a material has nothing to be drawn with and is skipped.
-void Body::draw(int32_t timeMs) {
+void Body::draw(int32_t timeMs, TriangleSubmission submission) {
     if (!material) return;
     const Material& m = *material;
     glPushMatrix();
@@ -111,10 +111,10 @@ void Body::draw(int32_t timeMs) {
     }
 
     if (m.hasReflectionMap)
-        drawReflective(*this, m);
+        drawReflective(*this, m, submission);
     else
-        drawTriangles();
+        drawTriangles(submission);
     glEnable(GL_CULL_FACE);
-    if (m.hasDiffuseMap) drawHighlight(*this);
+    if (m.hasDiffuseMap) drawHighlight(*this, submission);
     glPopMatrix();
 }

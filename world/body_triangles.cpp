@@ -5,7 +5,6 @@
 
 #include <GL/gl.h>
 
-bool drawTrianglesImmediately = false;
 
 namespace {
 
@@ -84,11 +83,11 @@ void drawImmediately(Body& body, const Material& m) {
 
 }  // namespace
 
-void Body::drawTriangles() {
+void Body::drawTriangles(TriangleSubmission submission) {
     if (!material) return;
     const Material& m = *material;
     if (m.twoSided) glDisable(GL_CULL_FACE);
-    if (drawTrianglesImmediately) {
+    if (submission == TriangleSubmission::vertexByVertex) {
         drawImmediately(*this, m);
     } else {
         if (triangles.material != &m || triangles.reverse != m.twoSided) {

@@ -32,7 +32,7 @@ void switchOffEnabledLights(const World& world) {
 // (GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA), depth testing on, line width 6,
 // the colour tagColor at alpha 0.4 and the camera's view loaded: the screen
 // effects drawn after a world count on this.
-void World::render(int32_t timeMs) {
+void World::render(int32_t timeMs, TriangleSubmission submission) {
     glLoadIdentity();
     glDisable(GL_TEXTURE_2D);
 
@@ -60,7 +60,7 @@ void World::render(int32_t timeMs) {
         switchLight(light, light.enabled);
     }
 
-    for (int32_t i = 0; i < bodyCount; ++i) bodies[i].draw(timeMs);
+    for (int32_t i = 0; i < bodyCount; ++i) bodies[i].draw(timeMs, submission);
     switchOffEnabledLights(*this);
 
     glClear(GL_DEPTH_BUFFER_BIT);

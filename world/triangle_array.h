@@ -22,7 +22,7 @@ struct TriangleArray {
     bool reverse = false;                // the winding its normals were computed with
 };
 
-// Sends triangles one vertex call at a time and recomputes the normals for
-// every pass, as the renderer did before the arrays; the tests and the
-// benchmark check the arrays against it.
-extern bool drawTrianglesImmediately;
+// How a pass sends a body's triangles: from its array (always, in the
+// player), or one vertex call at a time with the normals computed afresh for
+// every pass, the plain way the arrays must match (tests, benchmark).
+enum class TriangleSubmission : uint8_t { arrays, vertexByVertex };

@@ -67,7 +67,7 @@ struct World {
 
     // Drawing and playback at the presentation time timeMs; the forms without
     // a time use the clock's presentationTime.
-    void render(int32_t timeMs);
+    void render(int32_t timeMs, TriangleSubmission submission = TriangleSubmission::arrays);
     void render();
     void selectCamera(int index);
     void resetAnimation(int32_t timeMs);

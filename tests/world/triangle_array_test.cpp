@@ -96,10 +96,8 @@ struct Frame {
 };
 
 Frame drawFrame(World& world, int32_t t, bool immediately) {
-    drawTrianglesImmediately = immediately;
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    world.render(t);
-    drawTrianglesImmediately = false;
+    world.render(t, immediately ? TriangleSubmission::vertexByVertex : TriangleSubmission::arrays);
     Frame frame;
     frame.pixels.resize(640 * 480 * 4);
     glReadPixels(0, 0, 640, 480, GL_RGBA, GL_UNSIGNED_BYTE, frame.pixels.data());

@@ -2,7 +2,6 @@
 // rescaling, printed as JSON with the model's own names.
 #include "tools/h7/commands.h"
 #include "tools/h7/json_writer.h"
-#include "tools/h7/offscreen.h"
 #include "world/loader.h"
 #include "world/world.h"
 
