@@ -1,6 +1,7 @@
 // The texture table and the JPEG loader behind it.
 #include "media/texture.h"
 
+#include "media/content_path.h"
 #include "platform/jpeg.h"
 #include "platform/message_box.h"
 #include "text/console.h"
@@ -10,24 +11,27 @@
 #include <cstdio>
 #include <cstdlib>
 #include <new>
+#include <string>
 #include <vector>
 
 GLuint textureNames[textureTableSize];
 int32_t lastTextureNumber = 0;
 
-int32_t loadTexture(const char* path) {
+int32_t loadTexture(const char* named) {
     lastTextureNumber += 1;
     int32_t number = lastTextureNumber;
-    return loadJpegTexture(number, path) ? number : 0;
+    return loadJpegTexture(number, named) ? number : 0;
 }
 
-bool loadJpegTexture(int32_t number, const char* path) {
+bool loadJpegTexture(int32_t number, const char* named) {
     if (number < 0 || number >= textureTableSize) {
         char line[80];
-        std::snprintf(line, sizeof line, "no texture number left for %s", path);
+        std::snprintf(line, sizeof line, "no texture number left for %s", named);
         console.print(line);
         return false;
     }
+    const std::string file = contentPath(named);
+    const char* path = file.c_str();
     platform::JpegHeader header = platform::readJpegHeader(path);
     if (header.height == 0) return false;
 

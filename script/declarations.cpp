@@ -1,14 +1,22 @@
 #include "script/declarations.h"
 
 #include "effects/loading_screen.h"
+#include "media/content_path.h"
 #include "media/texture.h"
+#include "platform/windows_path.h"
 #include "script/report.h"
 #include "script/script_formats.h"
 #include "script/script_line.h"
 #include "world/loader.h"
 #include "world/world.h"
 
+#include <string>
+
 namespace {
+
+// File names are shown with this system's separator: a script written on
+// Windows then prints what its plain twin prints.
+std::string shownName(const char* named) { return platform::withSlashes(named); }
 
 bool readCreateScene(Timeline& timeline, const char* text) {
     int32_t w = 0;
@@ -16,9 +24,9 @@ bool readCreateScene(Timeline& timeline, const char* text) {
     if (!scanLine(text, scriptFormat::createScene, &w, file) || !inRange(w, timeline.sceneCount)) return false;
     // Drawn before the world is read, so the disc never shows all white.
     showLoadingProgress((1.0f / float(timeline.sceneCount)) * float(w));
-    loadWorld(worlds[w], file);
+    loadWorld(worlds[w], contentPath(file).c_str());
     worlds[w].printSummary();
-    report("qmrs loaded world[%i]: [%s]", w, file);
+    report("qmrs loaded world[%i]: [%s]", w, shownName(file).c_str());
     return true;
 }
 
@@ -27,7 +35,7 @@ bool readLoadImage(Timeline& timeline, const char* text) {
     char file[scriptLineSize];
     if (!scanLine(text, scriptFormat::loadImage, &i, file) || !inRange(i, timeline.imageCount)) return false;
     images[i].texture = loadTexture(file);
-    report("image[%i] texture[%i] loaded : [%s]", i, images[i].texture, file);
+    report("image[%i] texture[%i] loaded : [%s]", i, images[i].texture, shownName(file).c_str());
     return true;
 }
 
@@ -40,8 +48,8 @@ bool readLoadMaskedImage(Timeline& timeline, const char* text) {
     images[i].texture = loadTexture(file);
     images[i].maskTexture = loadTexture(maskFile);
     images[i].mode = 3;
-    report("image[%i] texture[%i] loaded : [%s]", i, images[i].texture, file);
-    report("image[%i] mask-texture[%i] loaded : [%s]", i, images[i].maskTexture, maskFile);
+    report("image[%i] texture[%i] loaded : [%s]", i, images[i].texture, shownName(file).c_str());
+    report("image[%i] mask-texture[%i] loaded : [%s]", i, images[i].maskTexture, shownName(maskFile).c_str());
     return true;
 }
 

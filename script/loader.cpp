@@ -1,5 +1,6 @@
 #include "script/loader.h"
 
+#include "media/content_path.h"
 #include "script/declarations.h"
 #include "script/event_lines.h"
 #include "script/report.h"
@@ -14,7 +15,7 @@
 namespace {
 
 std::FILE* openScript(const char* fileName) {
-    std::FILE* file = std::fopen(fileName, "r");
+    std::FILE* file = std::fopen(contentPath(fileName).c_str(), "r");
     if (!file) {
         std::fprintf(stderr, "helix7: cannot open scene script %s: %s\n", fileName, std::strerror(errno));
         std::exit(1);
@@ -34,8 +35,9 @@ Counted countedAs(const char* line) {
 }
 
 void countLines(Timeline& timeline, std::FILE* file) {
+    ScriptLineReader reader(file);
     char line[scriptLineSize];
-    while (readScriptLine(file, line)) {
+    while (reader.next(line)) {
         switch (countedAs(line)) {
         case Counted::scene:
             ++timeline.sceneCount;
@@ -70,8 +72,9 @@ void dropLine(Timeline& timeline, const char* line) {
 void readLines(Timeline& timeline, std::FILE* file) {
     const int32_t slotCount = timeline.eventCount;
     int32_t cursor = 0;
+    ScriptLineReader reader(file);
     char line[scriptLineSize];
-    while (readScriptLine(file, line)) {
+    while (reader.next(line)) {
         const char* text = skipBlanks(line);
         if (DeclarationReader declare = findDeclarationReader(text)) {
             if (!declare(timeline, text)) dropLine(timeline, line);

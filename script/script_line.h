@@ -8,9 +8,36 @@
 // back as several lines, the same way in both passes.
 constexpr int scriptLineSize = 100;
 
-// Reads the next line that is not ignored (empty, or "#" in the first column);
-// false at the end of the file.
-bool readScriptLine(std::FILE* file, char (&line)[scriptLineSize]);
+// Reads a script written on any system as if it had been written here: CR LF
+// and a lone CR end a line like LF and come out as LF, and a UTF-8 byte-order
+// mark at the start of the file is skipped. So every line, and every piece of
+// a long one, reads the same as in the file's LF twin.
+class ScriptLineReader {
+public:
+    explicit ScriptLineReader(std::FILE* file);
+
+    // Reads the next line that is not ignored (empty, or "#" in the first
+    // column); false at the end of the file.
+    bool next(char (&line)[scriptLineSize]);
+    // The line of the file that the last line read began on, from 1.
+    int lineNumber() const { return pieceLineNumber; }
+    // The last line read is the rest of a longer line.
+    bool continuesLine() const { return pieceContinues; }
+
+private:
+    bool readPiece(char (&line)[scriptLineSize]);
+    int nextCharacter();
+    int nextByte();
+    void giveBack(int byte);
+
+    std::FILE* file;
+    int ahead[3] = {};  // bytes read too early, the next one last
+    int aheadCount = 0;
+    int lineEndsRead = 0;
+    bool atLineStart = true;
+    int pieceLineNumber = 0;
+    bool pieceContinues = false;
+};
 
 // Case-sensitive: `text` begins with exactly the keyword's characters.
 bool startsWith(const char* text, const char* keyword);

@@ -1,8 +1,10 @@
 // h7 check: reads a scene script as the player's loader does (the same line
 // reader, keywords and formats) and reports every problem the loader would
-// step over in silence, as "FILE:LINE: message".
+// step over in silence, as "FILE:LINE: message", and every file name that
+// only Windows' way of finding files finds, as "FILE:LINE: warning: message".
 #include "app/frame_loop.h"
 #include "platform/jpeg.h"
+#include "platform/windows_path.h"
 #include "script/script_formats.h"
 #include "script/script_line.h"
 #include "tools/h7/commands.h"
@@ -31,7 +33,12 @@ constexpr const char* usage =
     "images and colours, cameras a world lacks, world and image files that are\n"
     "missing or damaged, and events that can never run. File names in the script\n"
     "are relative to the current directory, as for the player.\n"
-    "Exit status 1 when there is a problem.\n";
+    "\n"
+    "The player finds files as Windows does: backslashes separate folders and\n"
+    "letter case does not matter. Each file name that is found only this way\n"
+    "(in the script, in its worlds, and with the default SCRIPT the player's\n"
+    "fixed files) gets a warning with the spelling that exists.\n"
+    "Exit status 1 when there is a problem; warnings alone leave it 0.\n";
 
 // What each value of a keyword's line is, one letter per value after the
 // keyword: w world, i image, c colour, m camera of the line's world, s window
@@ -101,9 +108,14 @@ constexpr float presentationEnd = float(presentationEndMs) / 1000.0f;
 constexpr int firstTextureNumber = 3;
 constexpr int textureNumbers = 150;
 
+// The files besides the script that the player opens by fixed names.
+constexpr const char* playerFiles[] = {"data/font.jpg", "data/licht.jpg", "data/1.mp3"};
+
 class ScriptChecker {
 public:
-    explicit ScriptChecker(const char* fileName) : fileName(fileName) {}
+    // With `withPlayerFiles` the names of the player's fixed files are checked
+    // too (the script is the player's own).
+    ScriptChecker(const char* fileName, bool withPlayerFiles) : fileName(fileName), withPlayerFiles(withPlayerFiles) {}
 
     // False when the script cannot be read at all (after saying so).
     bool run();
@@ -111,7 +123,9 @@ public:
 
 private:
     void problem(const char* format, ...) __attribute__((format(printf, 2, 3)));
-    int lineNumberAt(long offset) const;
+    void warning(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    void report(const char* kind, const char* format, va_list arguments);
+    std::string found(const char* named, const char* what);
     void countDeclarations(std::FILE* file);
     void checkLine(const char* line);
     void checkValues(const Keyword& keyword, const Value (&values)[maxValues]);
@@ -120,8 +134,8 @@ private:
     void checkWorldFile(int32_t w, const char* file);
     void checkImageFile(const char* file, const char* what);
 
-    const char* fileName;
-    std::vector<long> lineEnds;  // offsets of the script's line feeds
+    std::string fileName;
+    const bool withPlayerFiles;
     int lineNumber = 0;
     int problemCount = 0;
     int32_t sceneCount = 0, imageCount = 0, colorCount = 0;
@@ -130,25 +144,62 @@ private:
     int textureNumber = firstTextureNumber;
 };
 
+// "FILE:LINE: ", or "FILE: " before the first line is read.
+void ScriptChecker::report(const char* kind, const char* format, va_list arguments) {
+    if (lineNumber > 0)
+        std::fprintf(stdout, "%s:%d: %s", fileName.c_str(), lineNumber, kind);
+    else
+        std::fprintf(stdout, "%s: %s", fileName.c_str(), kind);
+    std::vfprintf(stdout, format, arguments);
+    std::fputc('\n', stdout);
+}
+
 void ScriptChecker::problem(const char* format, ...) {
-    std::fprintf(stdout, "%s:%d: ", fileName, lineNumber);
     va_list arguments;
     va_start(arguments, format);
-    std::vfprintf(stdout, format, arguments);
+    report("", format, arguments);
     va_end(arguments);
-    std::fputc('\n', stdout);
     ++problemCount;
 }
 
-int ScriptChecker::lineNumberAt(long offset) const {
-    return 1 + int(std::lower_bound(lineEnds.begin(), lineEnds.end(), offset) - lineEnds.begin());
+void ScriptChecker::warning(const char* format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    report("warning: ", format, arguments);
+    va_end(arguments);
+}
+
+// The spelling the player opens for `named`, with a warning when only the
+// way Windows finds files finds it.
+std::string ScriptChecker::found(const char* named, const char* what) {
+    const platform::ResolvedPath resolved = platform::resolveWindowsPath(named);
+    switch (resolved.match) {
+    case platform::PathMatch::windowsOnly:
+        warning("%s %s is found only as Windows finds it; the file is %s", what, named, resolved.path.c_str());
+        break;
+    case platform::PathMatch::ambiguous: {
+        std::string choice;
+        for (const std::string& candidate : resolved.candidates) choice += (choice.empty() ? "" : ", ") + candidate;
+        warning("%s %s is found only as Windows finds it, with a choice of letter case (%s); the player takes %s",
+                what, named, choice.c_str(), resolved.path.c_str());
+        break;
+    }
+    case platform::PathMatch::tooManyEntries:
+        warning("%s %s is not looked for in other letter cases: its folders hold too many files", what, named);
+        break;
+    case platform::PathMatch::exact:
+    case platform::PathMatch::missing:
+        break;
+    }
+    return resolved.path;
 }
 
 // The loader's counting pass: declarations count only when their keyword
 // stands in the first column.
 void ScriptChecker::countDeclarations(std::FILE* file) {
+    ScriptLineReader reader(file);
     char line[scriptLineSize];
-    while (readScriptLine(file, line)) {
+    while (reader.next(line)) {
         if (startsWith(line, "createScene"))
             ++sceneCount;
         else if (startsWith(line, "loadMaskedImage") || startsWith(line, "loadImage"))
@@ -181,23 +232,24 @@ void ScriptChecker::checkImageFile(const char* file, const char* what) {
         problem("%s %s gets no texture: all %d texture numbers are in use", what, file, textureNumbers);
         return;
     }
-    if (access(file, R_OK) != 0) {
+    const std::string path = found(file, what);
+    if (access(path.c_str(), R_OK) != 0) {
         problem("%s %s: %s", what, file, std::strerror(errno));
         return;
     }
-    const platform::JpegHeader header = platform::readJpegHeader(file);
+    const platform::JpegHeader header = platform::readJpegHeader(path.c_str());
     if (header.height == 0) {
         problem("%s %s is not a readable JPEG", what, file);
         return;
     }
     std::vector<unsigned char> rgb(size_t(header.width) * size_t(header.height) * 3);
-    if (!platform::decodeJpeg(file, rgb.data(), header.width, header.height))
+    if (!platform::decodeJpeg(path.c_str(), rgb.data(), header.width, header.height))
         problem("%s %s is damaged: it does not decode", what, file);
 }
 
 void ScriptChecker::checkWorldFile(int32_t w, const char* file) {
     declared[size_t(w)] = true;
-    std::ifstream stream(file, std::ios::binary);
+    std::ifstream stream(found(file, "world file"), std::ios::binary);
     if (!stream) {
         problem("world file %s: %s", file, std::strerror(errno));
         return;
@@ -275,26 +327,26 @@ void ScriptChecker::checkLine(const char* line) {
 }
 
 bool ScriptChecker::run() {
-    std::FILE* file = std::fopen(fileName, "r");
+    // Reports name the script as it exists, so that FILE:LINE leads to it.
+    const std::string named = fileName;
+    fileName = platform::resolveWindowsPath(named).path;
+    std::FILE* file = std::fopen(fileName.c_str(), "r");
     if (!file) {
-        std::fprintf(stderr, "h7: cannot open scene script %s: %s\n", fileName, std::strerror(errno));
+        std::fprintf(stderr, "h7: cannot open scene script %s: %s\n", named.c_str(), std::strerror(errno));
         return false;
     }
-    long offset = 0;
-    for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file), ++offset)
-        if (c == '\n') lineEnds.push_back(offset);
-    std::rewind(file);
+    found(named.c_str(), "scene script");
+    if (withPlayerFiles)
+        for (const char* playerFile : playerFiles) found(playerFile, "player file");
     countDeclarations(file);
     std::rewind(file);
 
+    ScriptLineReader reader(file);
     char line[scriptLineSize];
-    bool previousPieceEnded = true;
-    while (readScriptLine(file, line)) {
-        const size_t length = std::strlen(line);
-        lineNumber = lineNumberAt(std::ftell(file) - long(length));
-        if (!previousPieceEnded)
-            problem("the line is longer than %d characters; its rest is read as a line of its own", scriptLineSize - 2);
-        previousPieceEnded = line[length - 1] == '\n' || std::feof(file);
+    while (reader.next(line)) {
+        lineNumber = reader.lineNumber();
+        if (reader.continuesLine())
+            problem("the line is longer than %d characters; its rest is read as a line of its own", scriptLineSize - 1);
         checkLine(line);
     }
     std::fclose(file);
@@ -309,7 +361,7 @@ int runCheck(int argc, char** argv) {
         return exitSuccess;
     }
     if (argc > 1) return usageError("check", "more than one SCRIPT");
-    ScriptChecker checker(argc == 1 ? argv[0] : "data/errortest.qms");
+    ScriptChecker checker(argc == 1 ? argv[0] : "data/errortest.qms", argc == 0);
     if (!checker.run()) return exitInputFailure;
     return checker.problems() ? exitInputFailure : exitSuccess;
 }
