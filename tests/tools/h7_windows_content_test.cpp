@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -52,13 +53,6 @@ int writeWindowsCopy(const fs::path& directory) {
         writeText(target.string(), bytes);
     }
     return mapNames;
-}
-
-std::vector<std::string> fileNames(const std::string& dir) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 TEST(H7WindowsContent, PlaysExactlyAsItsPlainTwin) {
