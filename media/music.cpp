@@ -2,6 +2,7 @@
 // the stream, and the silent stand-in when there is no music to play.
 #include "media/music.h"
 
+#include "media/content_path.h"
 #include "platform/file_size.h"
 #include "platform/sound.h"
 
@@ -58,7 +59,7 @@ unsigned char* readWholeFile(std::FILE* file, long& length) {
 
 int startMusic() {
     if (!platform::initSound(44100, 32, 0)) return failWithSoundError(platform::soundError());
-    std::FILE* file = std::fopen("data/1.mp3", "rb");
+    std::FILE* file = std::fopen(contentPath("data/1.mp3").c_str(), "rb");
     if (!file) {
         std::printf("Error!\n");
         std::printf("File Not Found\n");

@@ -1,6 +1,7 @@
 // The texture table and the JPEG loader behind it.
 #include "media/texture.h"
 
+#include "media/content_path.h"
 #include "platform/jpeg.h"
 #include "platform/message_box.h"
 #include "shared/console_print.h"
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <new>
+#include <string>
 #include <vector>
 
 GLuint textureNames[textureTableSize];
@@ -19,19 +21,21 @@ unsigned textureNameOf(int32_t number) {
     return number >= 0 && number < textureTableSize ? textureNames[number] : 0;
 }
 
-int32_t loadTexture(const char* path) {
+int32_t loadTexture(const char* named) {
     lastTextureNumber += 1;
     int32_t number = lastTextureNumber;
-    return loadJpegTexture(number, path) ? number : 0;
+    return loadJpegTexture(number, named) ? number : 0;
 }
 
-bool loadJpegTexture(int32_t number, const char* path) {
+bool loadJpegTexture(int32_t number, const char* named) {
     if (number < 0 || number >= textureTableSize) {
         char line[80];
-        std::snprintf(line, sizeof line, "no texture number left for %s", path);
+        std::snprintf(line, sizeof line, "no texture number left for %s", named);
         printToConsole(line);
         return false;
     }
+    const std::string file = contentPath(named);
+    const char* path = file.c_str();
     platform::JpegHeader header = platform::readJpegHeader(path);
     if (header.height == 0) return false;
 

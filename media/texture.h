@@ -17,9 +17,10 @@ struct ImageBuffer {
     unsigned char* pixels = nullptr;
 };
 
-// The number of the new texture, or 0 when the file could not be read.
-int32_t loadTexture(const char* path);
-bool loadJpegTexture(int32_t number, const char* path);
+// Pictures are named as the content names them and found as contentPath
+// finds them. The number of the new texture, or 0 when the file could not be read.
+int32_t loadTexture(const char* named);
+bool loadJpegTexture(int32_t number, const char* named);
 void createRenderTargetTexture(int32_t number, int32_t size);
 void uploadImage(int32_t number, const ImageBuffer& image);
 ImageBuffer* newImageBuffer(int32_t width, int32_t height, int32_t bytesPerPixel);

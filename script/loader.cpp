@@ -2,8 +2,10 @@
 
 #include "effects/line_and_circle_pools.h"
 #include "effects/loading_screen.h"
+#include "media/content_path.h"
 #include "media/texture.h"
 #include "platform/file_bytes.h"
+#include "platform/windows_path.h"
 #include "script/event_fields.h"
 #include "script/report.h"
 #include "world/loader.h"
@@ -13,6 +15,10 @@
 #include <cstdio>
 
 namespace {
+
+// File names are shown with this system's separator: a script written on
+// Windows then prints what its plain twin prints.
+std::string shownName(const std::string& named) { return platform::withSlashes(named.c_str()); }
 
 void allocate(Timeline& timeline, const ScriptCounts& counts) {
     timeline.sceneCount = counts.scenes;
@@ -35,22 +41,22 @@ void dropLine(Timeline& timeline, const ScriptLine& line) {
 void createScene(Timeline& timeline, int32_t w, const std::string& file) {
     // Drawn before the world is read, so the disc never shows all white.
     showLoadingProgress((1.0f / float(timeline.sceneCount)) * float(w));
-    loadWorld(worlds[w], file.c_str());
+    loadWorld(worlds[w], contentPath(file.c_str()).c_str());
     worlds[w].printSummary();
-    report("qmrs loaded world[%i]: [%s]", w, file.c_str());
+    report("qmrs loaded world[%i]: [%s]", w, shownName(file).c_str());
 }
 
 void loadImage(int32_t i, const std::string& file) {
     images[i].texture = loadTexture(file.c_str());
-    report("image[%i] texture[%i] loaded : [%s]", i, images[i].texture, file.c_str());
+    report("image[%i] texture[%i] loaded : [%s]", i, images[i].texture, shownName(file).c_str());
 }
 
 void loadMaskedImage(int32_t i, const std::string& file, const std::string& maskFile) {
     images[i].texture = loadTexture(file.c_str());
     images[i].maskTexture = loadTexture(maskFile.c_str());
     images[i].mode = 3;
-    report("image[%i] texture[%i] loaded : [%s]", i, images[i].texture, file.c_str());
-    report("image[%i] mask-texture[%i] loaded : [%s]", i, images[i].maskTexture, maskFile.c_str());
+    report("image[%i] texture[%i] loaded : [%s]", i, images[i].texture, shownName(file).c_str());
+    report("image[%i] mask-texture[%i] loaded : [%s]", i, images[i].maskTexture, shownName(maskFile).c_str());
 }
 
 void createColor(int32_t c, int32_t r, int32_t g, int32_t b) {
@@ -153,7 +159,7 @@ void applyScript(Timeline& timeline, const ParsedScript& script) {
 
 bool loadScript(Timeline& timeline, const char* fileName) {
     std::string text, error;
-    if (!readWholeFile(fileName, text, error)) {
+    if (!readWholeFile(contentPath(fileName).c_str(), text, error)) {
         releaseScript(timeline);
         std::fprintf(stderr, "helix7: cannot open scene script %s: %s\n", fileName, error.c_str());
         return false;

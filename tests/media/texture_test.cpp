@@ -2,9 +2,11 @@
 
 #include "support/gl_test.h"
 #include "support/jpeg_fixture.h"
+#include "support/temp_dir.h"
 #include "text/console.h"
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -70,6 +72,16 @@ TEST_F(TextureTest, PictureStandsUprightWithTZeroAtTheBottom) {
     ASSERT_NE(textureNames[3], 0u);
     drawFullView(number);
     EXPECT_TRUE(near(average(100, 20, 440, 80), {0, 0, 255}, 10));
+    EXPECT_TRUE(near(average(100, 380, 440, 80), {255, 0, 0}, 10));
+}
+
+TEST_F(TextureTest, APictureNamedAsOnWindowsIsFound) {
+    // As the font sheet and the light picture are named: by fixed lower-case names.
+    const std::string folder = testDirectory() + "Fixed";
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(split, folder + "/FONT.JPG");
+    ASSERT_TRUE(loadJpegTexture(0, (testDirectory() + "fixed\\font.jpg").c_str()));
+    drawFullView(0);
     EXPECT_TRUE(near(average(100, 380, 440, 80), {255, 0, 0}, 10));
 }
 

@@ -10,6 +10,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -158,6 +159,32 @@ INSTANTIATE_TEST_SUITE_P(Lines, LoadedLine, ::testing::ValuesIn(lineCases),
                                  if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
                              return name;
                          });
+
+std::string withLineEnds(const std::string& text, const std::string& lineEnd) {
+    std::string result;
+    for (char c : text) result += c == '\n' ? lineEnd : std::string(1, c);
+    return result;
+}
+
+TEST_F(ScriptTest, AScriptWrittenOnWindowsLoadsAsItsLfTwin) {
+    // A byte-order mark after the start is no mark: that line is ignored.
+    const std::string lf = prelude + "\n# comment\n  # note\nplayScene 0 1 2\n\xEF\xBB\xBF" "resetAnim 0 1\n\nx\n" +
+                           longLine + longLineWithColour + "resetAnim 0 7";
+    load(lf);
+    const std::vector<TimelineEvent> events(timeline.events, timeline.events + timeline.eventCount);
+    const std::vector<std::string> printed = printedAfter();
+    ASSERT_EQ(events.size(), 5u);
+    ASSERT_NE(std::find(printed.begin(), printed.end(), stored(ignored("\xEF\xBB\xBF" "resetAnim 0 1\n"))),
+              printed.end());
+
+    for (const std::string& variant : {withLineEnds(lf, "\r\n"), withLineEnds(lf, "\r"),
+                                       "\xEF\xBB\xBF" + withLineEnds(lf, "\r\n")}) {
+        load(variant);
+        EXPECT_THAT(std::vector<TimelineEvent>(timeline.events, timeline.events + timeline.eventCount),
+                    ElementsAreArray(events));
+        EXPECT_THAT(printedAfter(), ElementsAreArray(printed));
+    }
+}
 
 TEST_F(ScriptTest, CountsAndAllocatesFromTheCountingPass) {
     load("# a comment\n"

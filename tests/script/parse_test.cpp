@@ -1,6 +1,6 @@
 // Reading a scene script without applying it: the keyword table's own
-// consistency, line pieces and their numbers, line ends written on other
-// systems, values, and the problems that make the loader drop a line.
+// consistency, values, and the problems that make the loader drop a line.
+// (Line pieces and line ends: line_ends_test.cpp.)
 #include "script/parse.h"
 
 #include <gtest/gtest.h>
@@ -56,48 +56,6 @@ TEST(KeywordTable, NoKeywordBeginsAnother) {
             if (a != b)
                 EXPECT_NE(std::strncmp(keywords[a].name, keywords[b].name, std::strlen(keywords[b].name)), 0)
                     << keywords[a].name << " begins with " << keywords[b].name;
-}
-
-// What a script reads as, line by line: number, text and problem.
-std::string summary(const ParsedScript& script) {
-    std::string text;
-    for (const ScriptLine& line : script.lines) {
-        text += std::to_string(line.number) + (line.continues ? "+" : "") + " [" + line.text + "] " +
-                std::to_string(int(line.problem)) + "\n";
-    }
-    return text;
-}
-
-TEST(ParseScript, LineEndsFromOtherSystemsReadLikeLineFeeds) {
-    const std::string plain = "createColorRGB 0 : 1 2 3\n\n# remark\nplayScene 0 1 2\nx\n";
-    const std::string variants[] = {
-        "createColorRGB 0 : 1 2 3\r\n\r\n# remark\r\nplayScene 0 1 2\r\nx\r\n",
-        "createColorRGB 0 : 1 2 3\r\r# remark\rplayScene 0 1 2\rx\r",
-        "\xEF\xBB\xBF" + plain,
-        "\xEF\xBB\xBF" "createColorRGB 0 : 1 2 3\r\n\n# remark\rplayScene 0 1 2\r\nx\n",
-    };
-    const ParsedScript expected = parseScript(plain);
-    for (const std::string& variant : variants) {
-        const ParsedScript read = parseScript(variant);
-        EXPECT_EQ(summary(read), summary(expected)) << variant;
-        EXPECT_EQ(read.counts.colours, 1);
-        EXPECT_EQ(read.counts.events, 2);
-    }
-    EXPECT_EQ(expected.lines[1].number, 4) << "blank and comment lines still count for the numbers";
-}
-
-TEST(ParseScript, LongLinesArePiecesOfTheSameLineNumber) {
-    const std::string text = std::string(120, 'a') + "\r\nblurScene 3 1 2";
-    const ParsedScript read = parseScript(text);
-    ASSERT_EQ(read.lines.size(), 3u);
-    EXPECT_EQ(read.lines[0].text, std::string(99, 'a'));
-    EXPECT_EQ(read.lines[1].text, std::string(21, 'a') + "\n");
-    EXPECT_EQ(read.lines[1].number, 1);
-    EXPECT_TRUE(read.lines[1].continues);
-    EXPECT_EQ(read.lines[2].number, 2);
-    EXPECT_FALSE(read.lines[2].continues);
-    EXPECT_EQ(read.lines[2].text, "blurScene 3 1 2") << "the last line needs no line end";
-    EXPECT_EQ(read.lines[2].problem, LineProblem::none);
 }
 
 struct ValueCase {

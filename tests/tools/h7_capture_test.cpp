@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -31,13 +30,6 @@ std::string smallPresentation(const std::string& name) {
               "drawLineSpektakel 0 3 60 0 0.8\n"
               "drawFullscreenPicture 0 1 2\n");
     return dir;
-}
-
-std::vector<std::string> fileNames(const std::string& dir) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 // The mean colour of a 640 x 480 PPM frame's middle (a quarter of each side in).

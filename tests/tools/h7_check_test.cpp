@@ -104,6 +104,55 @@ TEST(H7Check, ReportsEveryProblemWithItsLine) {
         EXPECT_EQ(lines[i].substr(0, expected[i].size()), expected[i]);
 }
 
+TEST(H7Check, WarnsAboutEachNameFoundOnlyAsWindowsFindsIt) {
+    const std::string dir = makeDataDirectory("windows");
+    WorldWriter world;
+    world.materialCount(1).newMaterial().diffuseMap().mapFileName("data\\maps\\grey.jpg");
+    fs::create_directories(dir + "/data/Worlds");
+    fs::copy_file(saveWorld(world, "windows-one.wld"), dir + "/data/Worlds/One.WLD");
+    const std::string grey = writeJpeg("windows-grey.jpg", 8, 8, [](int, int) { return Rgb{128, 128, 128}; });
+    for (const char* copy : {"/data/Maps/Grey.jpg", "/data/grey.jpg", "/data/both/Same.jpg", "/data/both/SAME.jpg",
+                             "/data/FONT.JPG", "/data/licht.jpg"}) {
+        fs::create_directories(fs::path(dir + copy).parent_path());
+        fs::copy_file(grey, dir + copy);
+    }
+    // A byte-order mark and CR-only line ends: the line numbers still hold.
+    writeText(dir + "/data/ErrorTest.qms",
+              "\xEF\xBB\xBF# made on Windows\r"
+              "createScene 0 data\\worlds\\one.wld\r"                    // 2
+              "loadImage 0 DATA/GREY.JPG\r"                                // 3
+              "loadMaskedImage 1 data/grey.jpg data/both/same.jpg\r"       // 4
+              "loadImage 2 data/licht.jpg\r");                            // 5
+    const H7Result result = runH7("check", dir);
+    EXPECT_EQ(result.status, 0) << "warnings alone are no problem";
+    const std::string script = "data/ErrorTest.qms";
+    const std::string onlyAsWindows = " is found only as Windows finds it; the file is ";
+    EXPECT_EQ(linesOf(result.out),
+              (std::vector<std::string>{
+                  script + ": warning: scene script data/errortest.qms" + onlyAsWindows + script,
+                  script + ": warning: player file data/font.jpg" + onlyAsWindows + "data/FONT.JPG",
+                  script + ":2: warning: world file data\\worlds\\one.wld" + onlyAsWindows + "data/Worlds/One.WLD",
+                  script + ":2: warning: world data\\worlds\\one.wld: map image data\\maps\\grey.jpg" + onlyAsWindows +
+                      "data/Maps/Grey.jpg",
+                  script + ":3: warning: image file DATA/GREY.JPG" + onlyAsWindows + "data/grey.jpg",
+                  script + ":4: warning: image file data/both/same.jpg is found only as Windows finds it, with a choice "
+                           "of letter case (data/both/SAME.jpg, data/both/Same.jpg); the player takes data/both/SAME.jpg",
+              }))
+        << result.out;
+}
+
+TEST(H7Check, ALineLongerThanAReadIsReportedAtItsLine) {
+    const std::string dir = checkDirectory("long");
+    std::string fits(99, ' ');
+    fits.replace(0, 15, "playScene 0 1 2");
+    std::string tooLong = fits + "resetAnim 0 3";
+    writeText(dir + "/long.qms",
+              "createScene 0 data/one.wld\r\n" + fits + "\r\n" + tooLong + "\r\nplayScene 0 1 2\r\n");
+    const H7Result result = runH7("check long.qms", dir);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "long.qms:3: the line is longer than 99 characters; its rest is read as a line of its own\n");
+}
+
 TEST(H7Check, AMissingScriptFailsNamingIt) {
     const std::string dir = makeDataDirectory("none");
     const H7Result result = runH7("check", dir);

@@ -1,6 +1,7 @@
 // Runs the built h7 tool as a child process and collects what it said.
 #pragma once
 #include <string>
+#include <vector>
 
 struct H7Result {
     int status = -1;  // exit status, -1 when it did not exit normally
@@ -13,4 +14,6 @@ struct H7Result {
 H7Result runH7(const std::string& arguments, const std::string& directory = ".");
 
 std::string readText(const std::string& path);
+// The names of the files in `dir`, sorted.
+std::vector<std::string> fileNames(const std::string& dir);
 void writeText(const std::string& path, const std::string& text);

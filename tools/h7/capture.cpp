@@ -9,6 +9,7 @@
 #include "app/frame_loop.h"
 #include "app/startup.h"
 #include "app/window.h"
+#include "media/content_path.h"
 #include "media/music.h"
 #include "media/screenshot.h"
 #include "platform/sound.h"
@@ -192,9 +193,10 @@ bool openOutputs(const CaptureOptions& options, Outputs& outputs) {
         }
     }
     if (!options.videoFile.empty()) {
+        const std::string soundtrack = contentPath(soundtrackFile);
         VideoRequest request{options.videoFile, displayOptions.width, displayOptions.height, options.framesPerSecond,
-                             soundtrackFile, int(options.fromMs), int(options.toMs)};
-        if (access(soundtrackFile, R_OK) != 0) {
+                             soundtrack, int(options.fromMs), int(options.toMs)};
+        if (access(soundtrack.c_str(), R_OK) != 0) {
             std::fprintf(stderr, "h7: %s: %s; the video has no sound\n", soundtrackFile, std::strerror(errno));
             request.soundtrack.clear();
         }

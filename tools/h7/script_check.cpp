@@ -1,9 +1,11 @@
 // h7 check: reads a scene script as the player's loader does (the same line
 // reader, keywords and formats) and reports every problem the loader would
-// step over in silence, as "FILE:LINE: message".
+// step over in silence, as "FILE:LINE: message", and every file name that
+// only Windows' way of finding files finds, as "FILE:LINE: warning: message".
 #include "app/frame_loop.h"
 #include "platform/file_bytes.h"
 #include "platform/jpeg.h"
+#include "platform/windows_path.h"
 #include "script/parse.h"
 #include "shared/texture_numbers.h"
 #include "tools/h7/commands.h"
@@ -32,14 +34,24 @@ constexpr const char* usage =
     "images and colours, cameras a world lacks, world and image files that are\n"
     "missing or damaged, and events that can never run. File names in the script\n"
     "are relative to the current directory, as for the player.\n"
-    "Exit status 1 when there is a problem.\n";
+    "\n"
+    "The player finds files as Windows does: backslashes separate folders and\n"
+    "letter case does not matter. Each file name that is found only this way\n"
+    "(in the script, in its worlds, and with the default SCRIPT the player's\n"
+    "fixed files) gets a warning with the spelling that exists.\n"
+    "Exit status 1 when there is a problem; warnings alone leave it 0.\n";
 
 // Time in seconds after which the player draws no more frames.
 constexpr float presentationEnd = float(presentationEndMs) / 1000.0f;
 
+// The files besides the script that the player opens by fixed names.
+constexpr const char* playerFiles[] = {"data/font.jpg", "data/licht.jpg", "data/1.mp3"};
+
 class ScriptChecker {
 public:
-    explicit ScriptChecker(const char* fileName) : fileName(fileName) {}
+    // With `withPlayerFiles` the names of the player's fixed files are checked
+    // too (the script is the player's own).
+    ScriptChecker(const char* fileName, bool withPlayerFiles) : fileName(fileName), withPlayerFiles(withPlayerFiles) {}
 
     // False when the script cannot be read at all (after saying so).
     bool run();
@@ -47,6 +59,9 @@ public:
 
 private:
     void problem(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    void warning(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    void report(const char* kind, const char* format, va_list arguments);
+    std::string found(const char* named, const char* what);
     void checkLine(const ScriptLine& line);
     void checkValues(const ScriptLine& line);
     void checkWindow(float start, float end);
@@ -54,7 +69,8 @@ private:
     void checkWorldFile(int32_t w, const char* file);
     void checkImageFile(const char* file, const char* what);
 
-    const char* fileName;
+    std::string fileName;
+    const bool withPlayerFiles;
     int lineNumber = 0;
     int problemCount = 0;
     ScriptCounts counts;
@@ -63,14 +79,54 @@ private:
     int textureNumber = firstLoadedTexture;
 };
 
+// "FILE:LINE: ", or "FILE: " before the first line is read.
+void ScriptChecker::report(const char* kind, const char* format, va_list arguments) {
+    if (lineNumber > 0)
+        std::fprintf(stdout, "%s:%d: %s", fileName.c_str(), lineNumber, kind);
+    else
+        std::fprintf(stdout, "%s: %s", fileName.c_str(), kind);
+    std::vfprintf(stdout, format, arguments);
+    std::fputc('\n', stdout);
+}
+
 void ScriptChecker::problem(const char* format, ...) {
-    std::fprintf(stdout, "%s:%d: ", fileName, lineNumber);
     va_list arguments;
     va_start(arguments, format);
-    std::vfprintf(stdout, format, arguments);
+    report("", format, arguments);
     va_end(arguments);
-    std::fputc('\n', stdout);
     ++problemCount;
+}
+
+void ScriptChecker::warning(const char* format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    report("warning: ", format, arguments);
+    va_end(arguments);
+}
+
+// The spelling the player opens for `named`, with a warning when only the
+// way Windows finds files finds it.
+std::string ScriptChecker::found(const char* named, const char* what) {
+    const platform::ResolvedPath resolved = platform::resolveWindowsPath(named);
+    switch (resolved.match) {
+    case platform::PathMatch::windowsOnly:
+        warning("%s %s is found only as Windows finds it; the file is %s", what, named, resolved.path.c_str());
+        break;
+    case platform::PathMatch::ambiguous: {
+        std::string choice;
+        for (const std::string& candidate : resolved.candidates) choice += (choice.empty() ? "" : ", ") + candidate;
+        warning("%s %s is found only as Windows finds it, with a choice of letter case (%s); the player takes %s",
+                what, named, choice.c_str(), resolved.path.c_str());
+        break;
+    }
+    case platform::PathMatch::tooManyEntries:
+        warning("%s %s is not looked for in other letter cases: its folders hold too many files", what, named);
+        break;
+    case platform::PathMatch::exact:
+    case platform::PathMatch::missing:
+        break;
+    }
+    return resolved.path;
 }
 
 void ScriptChecker::checkIndex(int32_t index, int32_t count, const char* what) {
@@ -94,23 +150,24 @@ void ScriptChecker::checkImageFile(const char* file, const char* what) {
         problem("%s %s gets no texture: all %d texture numbers are in use", what, file, textureTableSize);
         return;
     }
-    if (access(file, R_OK) != 0) {
+    const std::string path = found(file, what);
+    if (access(path.c_str(), R_OK) != 0) {
         problem("%s %s: %s", what, file, std::strerror(errno));
         return;
     }
-    const platform::JpegHeader header = platform::readJpegHeader(file);
+    const platform::JpegHeader header = platform::readJpegHeader(path.c_str());
     if (header.height == 0) {
         problem("%s %s is not a readable JPEG", what, file);
         return;
     }
     std::vector<unsigned char> rgb(size_t(header.width) * size_t(header.height) * 3);
-    if (!platform::decodeJpeg(file, rgb.data(), header.width, header.height))
+    if (!platform::decodeJpeg(path.c_str(), rgb.data(), header.width, header.height))
         problem("%s %s is damaged: it does not decode", what, file);
 }
 
 void ScriptChecker::checkWorldFile(int32_t w, const char* file) {
     declared[size_t(w)] = true;
-    std::ifstream stream(file, std::ios::binary);
+    std::ifstream stream(found(file, "world file"), std::ios::binary);
     if (!stream) {
         problem("world file %s: %s", file, std::strerror(errno));
         return;
@@ -170,7 +227,7 @@ void ScriptChecker::checkValues(const ScriptLine& line) {
 void ScriptChecker::checkLine(const ScriptLine& line) {
     lineNumber = line.number;
     if (line.continues)
-        problem("the line is longer than %d characters; its rest is read as a line of its own", scriptLineSize - 2);
+        problem("the line is longer than %d characters; its rest is read as a line of its own", scriptLineSize - 1);
     switch (line.problem) {
     case LineProblem::noKeyword: {
         const char* text = line.text.c_str() + std::strspn(line.text.c_str(), " \t");
@@ -195,11 +252,17 @@ void ScriptChecker::checkLine(const ScriptLine& line) {
 }
 
 bool ScriptChecker::run() {
+    // Reports name the script as it exists, so that FILE:LINE leads to it.
+    const std::string named = fileName;
+    fileName = platform::resolveWindowsPath(named).path;
     std::string text, error;
-    if (!readWholeFile(fileName, text, error)) {
-        std::fprintf(stderr, "h7: cannot open scene script %s: %s\n", fileName, error.c_str());
+    if (!readWholeFile(fileName.c_str(), text, error)) {
+        std::fprintf(stderr, "h7: cannot open scene script %s: %s\n", named.c_str(), error.c_str());
         return false;
     }
+    found(named.c_str(), "scene script");
+    if (withPlayerFiles)
+        for (const char* playerFile : playerFiles) found(playerFile, "player file");
     const ParsedScript script = parseScript(text);
     counts = script.counts;
     worlds.resize(size_t(counts.scenes));
@@ -216,7 +279,7 @@ int runCheck(int argc, char** argv) {
         return exitSuccess;
     }
     if (argc > 1) return usageError("check", "more than one SCRIPT");
-    ScriptChecker checker(argc == 1 ? argv[0] : "data/errortest.qms");
+    ScriptChecker checker(argc == 1 ? argv[0] : "data/errortest.qms", argc == 0);
     if (!checker.run()) return exitInputFailure;
     return checker.problems() ? exitInputFailure : exitSuccess;
 }
