@@ -24,12 +24,6 @@ protected:
         keys['F'] = false;
         return ::testing::internal::GetCapturedStdout();
     }
-
-    static int count(const std::string& text, const std::string& part) {
-        int found = 0;
-        for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++found;
-        return found;
-    }
 };
 
 TEST_F(FrameLoopTest, AOneSecondSoundtrackLoopsUntilTheShowEnds) {
@@ -39,7 +33,7 @@ TEST_F(FrameLoopTest, AOneSecondSoundtrackLoopsUntilTheShowEnds) {
     EXPECT_GT(presentationTime, presentationEndMs) << "the loop ended by the clock";
     EXPECT_LE(presentationTime, presentationEndMs + 1100) << "on the first pass past the end";
     // Each skip passes one end of the track, and the music played a little on its own too.
-    EXPECT_GE(count(printed, "\nSTREAM ENDED!!\n"), 180) << printed.substr(0, 200);
+    EXPECT_GE(streamEnds(printed), 180) << printed.substr(0, 200);
     EXPECT_EQ(printed.find("Error!"), std::string::npos) << printed.substr(0, 200);
 }
 

@@ -24,6 +24,14 @@ std::vector<unsigned char> readBytes(const std::string& path) {
 // The position heard within the current start, in ms at the device's 44100 Hz.
 int heardMs(platform::SoundStream* stream) { return int(platform::heardPosition(stream).frame * 1000 / 44100); }
 
+std::atomic<int> endsSeen{0};
+
+signed char restartAtEnd(platform::SoundStream* stream, void*, int, int) {
+    ++endsSeen;
+    platform::playStream(platform::anyChannel, stream);
+    return 1;
+}
+
 // Plays into SDL's dummy driver, which consumes audio at real-time speed.
 class SoundTest : public ::testing::Test {
 protected:
@@ -41,17 +49,19 @@ protected:
         return platform::openStream(bytes.data(), platform::streamFromMemory, int(bytes.size()));
     }
 
+    // A one-second tone playing, started again at each of its ends.
+    platform::SoundStream* playLooping() {
+        platform::SoundStream* stream = open(1.0);
+        if (!stream) return nullptr;
+        endsSeen = 0;
+        EXPECT_TRUE(platform::setStreamEndCallback(stream, restartAtEnd, 0));
+        EXPECT_GE(platform::playStream(platform::anyChannel, stream), 0);
+        return stream;
+    }
+
     std::vector<unsigned char> bytes;  // the stream plays from these
     bool lameMissing = false;
 };
-
-std::atomic<int> endsSeen{0};
-
-signed char restartAtEnd(platform::SoundStream* stream, void*, int, int) {
-    ++endsSeen;
-    platform::playStream(platform::anyChannel, stream);
-    return 1;
-}
 
 }  // namespace
 
@@ -105,12 +115,9 @@ TEST_F(SoundTest, SkipLandsOnTheMillisecondAsked) {
 }
 
 TEST_F(SoundTest, EndCallbackFiresAndTheNextStartIsHeardFromZero) {
-    platform::SoundStream* stream = open(1.0);
+    platform::SoundStream* stream = playLooping();
     if (lameMissing) GTEST_SKIP() << "lame is needed to make the MP3";
     ASSERT_NE(stream, nullptr);
-    endsSeen = 0;
-    ASSERT_TRUE(platform::setStreamEndCallback(stream, restartAtEnd, 0));
-    ASSERT_GE(platform::playStream(platform::anyChannel, stream), 0);
     ASSERT_TRUE(platform::skipStream(stream, 800));
     for (int wait = 0; wait < 300 && endsSeen == 0; ++wait) std::this_thread::sleep_for(milliseconds(10));
     ASSERT_EQ(endsSeen, 1);
@@ -125,12 +132,9 @@ TEST_F(SoundTest, EndCallbackFiresAndTheNextStartIsHeardFromZero) {
 }
 
 TEST_F(SoundTest, SkipPastTheEndEndsThePlayAndGoesOnInTheNextStart) {
-    platform::SoundStream* stream = open(1.0);
+    platform::SoundStream* stream = playLooping();
     if (lameMissing) GTEST_SKIP() << "lame is needed to make the MP3";
     ASSERT_NE(stream, nullptr);
-    endsSeen = 0;
-    ASSERT_TRUE(platform::setStreamEndCallback(stream, restartAtEnd, 0));
-    ASSERT_GE(platform::playStream(platform::anyChannel, stream), 0);
     const int64_t length = platform::heardPosition(stream).length;
     const platform::HeardPosition before = platform::heardPosition(stream);
     ASSERT_TRUE(platform::skipStream(stream, 2500));

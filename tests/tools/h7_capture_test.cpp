@@ -151,12 +151,6 @@ int64_t decodedFrames(const std::string& mp3) {
     return int64_t(samples.size() / 2);
 }
 
-int count(const std::string& text, const std::string& part) {
-    int found = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++found;
-    return found;
-}
-
 TEST(H7Capture, AOneSecondSoundtrackLoopsAndTheShowRunsTo186Seconds) {
     const std::string dir = makeDataDirectory("short-track");
     ASSERT_TRUE(writeToneMp3(dir + "/data/1.mp3", 1.0));
@@ -170,7 +164,7 @@ TEST(H7Capture, AOneSecondSoundtrackLoopsAndTheShowRunsTo186Seconds) {
     // The last frame drawn is the first after the end, at 187 s.
     const int64_t ends = endsBy(187000, decodedFrames(dir + "/data/1.mp3"));
     EXPECT_GE(ends, 180);
-    EXPECT_EQ(count(result.out, "\nSTREAM ENDED!!\n"), ends) << "an end at each loop of the track";
+    EXPECT_EQ(streamEnds(result.out), ends) << "an end at each loop of the track";
     EXPECT_EQ(result.out.size(), size_t(ends) * 16) << "and nothing else:\n" << result.out;
 }
 
@@ -187,7 +181,7 @@ TEST(H7Capture, TwoCapturesOfAShortSoundtrackPrintTheSameBytes) {
     // Frames at 30 fps: the last one drawn, the first after 3000 ms, is at 3033 ms.
     const int64_t ends = endsBy(3033, decodedFrames(dir + "/data/1.mp3"));
     EXPECT_GE(ends, 15);
-    EXPECT_EQ(count(printed[0], "\nSTREAM ENDED!!\n"), ends);
+    EXPECT_EQ(streamEnds(printed[0]), ends);
     EXPECT_EQ(printed[1], printed[0]);
     const std::string console = readText(dir + "/lines0.txt");
     EXPECT_NE(console.find("qmrs loaded"), std::string::npos) << console;

@@ -48,7 +48,7 @@ constexpr const char* usage =
     "  --at MS,...     write only the first frame at or after each time\n"
     "  --frames DIR    write frames as binary PPM, named by time: DIR/0012000.ppm\n"
     "  --video FILE    encode the frames with ffmpeg (H.264, yuv420p, MP4) together\n"
-    "                  with the soundtrack from --from to --to\n"
+    "                  with the soundtrack, looped as it plays, from --from to --to\n"
     "  --console FILE  every line printed to the console, one per line\n"
     "\n"
     "Output paths are taken relative to the directory h7 was started in. The music\n"

@@ -1,6 +1,7 @@
 #include "tools/h7/video_encoder.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -46,7 +47,8 @@ std::vector<std::string> ffmpegArguments(const VideoRequest& r) {
                                      "-f", "rawvideo", "-pix_fmt", "rgb24", "-s", size,
                                      "-framerate", std::to_string(r.framesPerSecond), "-i", "pipe:0"};
     if (hasSound(r)) {
-        args.insert(args.end(), {"-f", "s16le", "-ar", std::to_string(r.soundRate), "-ac", "2",
+        const char* samples = std::endian::native == std::endian::little ? "s16le" : "s16be";
+        args.insert(args.end(), {"-f", samples, "-ar", std::to_string(r.soundRate), "-ac", "2",
                                  "-i", "pipe:" + std::to_string(soundDescriptor),
                                  "-map", "0:v", "-map", "1:a", "-c:a", "aac", "-b:a", "192k"});
     }
