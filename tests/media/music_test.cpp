@@ -80,12 +80,16 @@ TEST(StartMusic, ASoundtrackShorterThanTheShowLoopsAndTheTimeCountsOn) {
     ASSERT_EQ(result, 0);
     ::testing::internal::CaptureStdout();
     const auto start = std::chrono::steady_clock::now();
+    auto previousTick = start;
     int32_t previous = tickClock();
     while (previous < 2300 && std::chrono::steady_clock::now() - start < std::chrono::seconds(8)) {
         sleepMs(10);
         const int32_t now = tickClock();
+        const auto tick = std::chrono::steady_clock::now();
         ASSERT_GE(now, previous) << "the time never goes back";
-        EXPECT_LE(now - previous, 100) << "nor jumps";
+        EXPECT_LE(now - previous, std::chrono::duration_cast<milliseconds>(tick - previousTick).count() + 50)
+            << "nor jumps ahead of the time that passed";
+        previousTick = tick;
         EXPECT_NEAR(now, musicTime(), 60) << "and follows the music as heard";
         previous = now;
     }
