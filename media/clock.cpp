@@ -1,11 +1,8 @@
-// The presentation clock: once per pass, the music position as heard becomes
+// The presentation clock: once per pass, the soundtrack's time becomes
 // presentationTime, unless the picture is paused.
-#include "media/clock_follower.h"
 #include "media/music.h"
+#include "media/soundtrack_time.h"
 #include "shared/console_print.h"
-
-#include <chrono>
-#include <cmath>
 
 int32_t presentationTime = 0;
 bool paused = false;
@@ -15,17 +12,16 @@ namespace {
 int32_t frozenTime = 0;   // what presentationTime shows while paused
 int32_t pauseOffset = 0;  // set on each resume; see togglePause
 
-ClockFollower follower;
+SoundtrackTime* soundtrack = nullptr;
 
-int32_t heardTime() {
-    const double now = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
-    return int32_t(std::floor(follower.follow(musicTime(), now)));
-}
+int32_t soundtrackNow() { return soundtrack ? soundtrack->now() : 0; }
 
 }  // namespace
 
+void useSoundtrackTime(SoundtrackTime* source) { soundtrack = source; }
+
 int32_t tickClock() {
-    presentationTime = paused ? frozenTime : heardTime();
+    presentationTime = paused ? frozenTime : soundtrackNow();
     return presentationTime;
 }
 
@@ -36,13 +32,15 @@ int32_t tickClock() {
 void togglePause() {
     if (!paused) {
         printToConsole("paused...");
-        frozenTime = heardTime() - pauseOffset;
+        frozenTime = soundtrackNow() - pauseOffset;
         paused = true;
     } else {
-        pauseOffset = heardTime() - frozenTime;
+        pauseOffset = soundtrackNow() - frozenTime;
         paused = false;
     }
 }
 
 // Moves the music on even while paused; the picture follows on resume.
-void seekForward() { setMusicTime(musicTime() + 1000); }
+void seekForward() {
+    if (soundtrack) soundtrack->skip(1000);
+}

@@ -6,10 +6,8 @@ double ClockFollower::follow(double source, double now) {
     const double elapsed = std::max(0.0, now - lastNow);
     const double predicted = time + elapsed;
     const double difference = source - predicted;
-    // A source far behind that has not gone back is stalled, not restarted.
-    const bool jumped = difference > jumpMs || (difference < -jumpMs && source < lastSource);
+    const bool jumped = difference > jumpMs;
     lastNow = now;
-    lastSource = source;
     if (!started || jumped) {
         started = true;
         time = source;

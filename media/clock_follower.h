@@ -3,13 +3,14 @@
 // buffer, and with the jitter of the audio thread; a picture drawn against it
 // would stutter. The follower runs on the steady timer and is pulled gently
 // towards the source; it never steps backwards, and waits while the source
-// stands still (the audio thread held up). Only a jump of the source moves it
-// at once: forwards (a seek) or backwards (the stream starting again).
+// stands still (the audio thread held up). Only a jump forwards (a seek)
+// moves it at once. A source that goes back is waited for, never followed:
+// the soundtrack's time counts on across the restarts of its stream.
 #pragma once
 
 class ClockFollower {
 public:
-    // Differences larger than this are jumps of the source, followed at once.
+    // A source ahead by more than this has jumped, and is followed at once.
     static constexpr double jumpMs = 100.0;
     // The time over which a difference to the source is worked off.
     static constexpr double pullMs = 250.0;
@@ -23,5 +24,4 @@ private:
     bool started = false;
     double time = 0.0;
     double lastNow = 0.0;
-    double lastSource = 0.0;
 };

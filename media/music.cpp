@@ -2,103 +2,108 @@
 // the stream, and the silent stand-in when there is no music to play.
 #include "media/music.h"
 
-#include "media/content_path.h"
-#include "platform/file_size.h"
+#include "media/clock_follower.h"
+#include "media/soundtrack_file.h"
+#include "media/soundtrack_time.h"
 #include "platform/sound.h"
 
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
+#include <cmath>
+#include <vector>
 
 namespace {
 
 constexpr unsigned musicStreamMode = 0x802B;  // from memory, plus the bits the stream was always opened with
 
 platform::SoundStream* musicStream = nullptr;
-unsigned char* musicBuffer = nullptr;  // the stream plays from it for the whole run
+std::vector<unsigned char> musicBytes;  // the stream was opened from them; kept for the whole run
+
+double steadyMs() {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// The music as the device plays it: each start of the stream after an end is
+// the next loop, so the time is the loops heard in full times the track's
+// length, plus the position heard in the current one.
+class HeardMusic final : public SoundtrackTime {
+public:
+    int32_t heard() const {
+        const platform::HeardPosition position = platform::heardPosition(musicStream);
+        if (position.play == 0) return 0;
+        const int64_t frames = int64_t(position.play - 1) * position.length + position.frame;
+        return int32_t(frames * 1000 / soundtrackRate);
+    }
+    int32_t now() override { return int32_t(std::floor(follower.follow(heard(), steadyMs()))); }
+    void skip(int32_t milliseconds) override { platform::skipStream(musicStream, milliseconds); }
+
+private:
+    ClockFollower follower;
+};
 
 // Without music the presentation still runs: the system timer stands in for
-// the stream, started when the music failed and moved by seeks.
-bool silentClock = false;
-std::chrono::steady_clock::time_point silentStart;
-int64_t silentOffset = 0;
+// the stream, started when the music failed and moved on by skips.
+class SilentMusic final : public SoundtrackTime {
+public:
+    void start() {
+        started = std::chrono::steady_clock::now();
+        skipped = 0;
+    }
+    int32_t now() override {
+        const auto elapsed = std::chrono::steady_clock::now() - started;
+        return int32_t(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count() + skipped);
+    }
+    void skip(int32_t milliseconds) override { skipped += milliseconds; }
 
-int64_t silentElapsed() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - silentStart).count();
-}
+private:
+    std::chrono::steady_clock::time_point started;
+    int64_t skipped = 0;
+};
+
+HeardMusic heardMusic;
+SilentMusic silentMusic;
+SoundtrackTime* playing = nullptr;  // the one of the two in use
 
 int playSilently() {
     platform::closeSound();
     musicStream = nullptr;
-    silentClock = true;
-    silentStart = std::chrono::steady_clock::now();
-    silentOffset = 0;
+    silentMusic.start();
+    playing = &silentMusic;
+    useSoundtrackTime(playing);
     return 1;
 }
 
 int failWithSoundError(int code) {
-    std::printf("Error!\n");
-    std::printf("%s\n", soundErrorText(code));
-    std::fflush(stdout);
+    printSoundError(code);
     return playSilently();
-}
-
-// The whole file in one buffer; null when it cannot be had or read whole.
-unsigned char* readWholeFile(std::FILE* file, long& length) {
-    length = 0;
-    if ((length = regularFileSize(file)) <= 0) return nullptr;
-    auto* buffer = static_cast<unsigned char*>(std::malloc(size_t(length)));
-    if (buffer && std::fread(buffer, 1, size_t(length), file) != size_t(length)) {
-        std::free(buffer);
-        return nullptr;
-    }
-    return buffer;
 }
 
 }  // namespace
 
 int startMusic() {
-    if (!platform::initSound(44100, 32, 0)) return failWithSoundError(platform::soundError());
-    std::FILE* file = std::fopen(contentPath("data/1.mp3").c_str(), "rb");
-    if (!file) {
-        std::printf("Error!\n");
-        std::printf("File Not Found\n");
-        std::fflush(stdout);
-        return playSilently();
-    }
-    long length = 0;
-    std::free(musicBuffer);
-    musicBuffer = readWholeFile(file, length);
-    std::fclose(file);
-    if (!musicBuffer) return failWithSoundError(platform::soundLoadFailed);
+    if (!platform::initSound(soundtrackRate, 32, 0)) return failWithSoundError(platform::soundError());
+    musicBytes = readSoundtrackFile();
+    if (musicBytes.empty()) return playSilently();
 
     // A stream that did not open makes the play call fail with its reason.
-    musicStream = platform::openStream(musicBuffer, musicStreamMode, int(length));
+    musicStream = platform::openStream(musicBytes.data(), musicStreamMode, int(musicBytes.size()));
     platform::setStreamEndCallback(musicStream, onStreamEnd, 0);
     const int channel = platform::playStream(platform::anyChannel, musicStream);
     if (channel == -1) return failWithSoundError(platform::soundError());
     platform::setPan(channel, platform::stereoPan);
-    silentClock = false;
+    playing = &heardMusic;
+    useSoundtrackTime(playing);
     return 0;
 }
 
 signed char onStreamEnd(platform::SoundStream* stream, void*, int, int) {
-    std::printf("\nSTREAM ENDED!!\n");
-    std::fflush(stdout);
+    printStreamEnd();
     platform::playStream(platform::anyChannel, stream);
     return 1;
 }
 
 int32_t musicTime() {
-    if (silentClock) return int32_t(silentElapsed() + silentOffset);
-    return platform::streamTime(musicStream);
-}
-
-void setMusicTime(int32_t milliseconds) {
-    if (silentClock)
-        silentOffset = milliseconds - silentElapsed();
-    else if (musicStream)
-        platform::setStreamTime(musicStream, milliseconds);
+    if (playing == &heardMusic) return heardMusic.heard();
+    return playing ? playing->now() : 0;
 }
 
 const char* soundErrorText(int code) {

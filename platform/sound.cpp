@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -26,27 +25,28 @@ namespace {
 constexpr int deviceBufferFrames = 1024;
 constexpr int alreadyInitialised = 1;
 
-// From device frame `deviceFrame` on, the listener hears stream frame `streamFrame`.
+// From device frame `deviceFrame` on, the listener hears stream frame
+// `streamFrame` of the stream's start number `play`.
 struct Segment {
     int64_t deviceFrame;
     int64_t streamFrame;
+    int play;
 };
 
 }  // namespace
 
 struct SoundStream {
-    int16_t* pcm = nullptr;  // interleaved stereo
+    std::vector<int16_t> pcm;  // interleaved stereo
     int64_t frames = 0;
-    int64_t cursor = 0;      // the next frame to mix
-    int channel = -1;        // -1 while not playing
+    int64_t cursor = 0;        // the next frame to mix
+    int channel = -1;          // -1 while not playing
+    int plays = 0;             // starts so far, heard or not
     StreamEndCallback endCallback = nullptr;
     int userData = 0;
     // The latest starts and seeks; a restart is heard only once the device
     // has played what was mixed before it.
     Segment segments[4] = {};
     int segmentCount = 0;
-
-    ~SoundStream() { std::free(pcm); }
 };
 
 namespace {
@@ -104,14 +104,23 @@ int64_t heardDeviceFrame() {
     return device.anchorFrame + std::min<int64_t>(int64_t(elapsed * device.rate), device.bufferFrames);
 }
 
-int64_t heardStreamFrame(const SoundStream& stream) {
-    const int64_t heard = heardDeviceFrame();
+struct StreamFrame {
+    int play;
+    int64_t frame;
+};
+
+// The stream frame heard at device frame `heard`. While none of the starts
+// and seeks remembered is heard yet (a stream so short that it starts again
+// more often than it is remembered), the earliest stands for it: its start is
+// where what is heard leads to, and later than anything heard before.
+StreamFrame heardStreamFrame(const SoundStream& stream, int64_t heard) {
+    if (stream.channel < 0 || stream.segmentCount == 0) return {stream.plays, stream.cursor};
     for (int i = stream.segmentCount - 1; i >= 0; --i) {
         const Segment& segment = stream.segments[i];
         if (segment.deviceFrame <= heard)
-            return std::clamp<int64_t>(segment.streamFrame + heard - segment.deviceFrame, 0, stream.frames);
+            return {segment.play, std::clamp<int64_t>(segment.streamFrame + heard - segment.deviceFrame, 0, stream.frames)};
     }
-    return 0;
+    return {stream.segments[0].play, stream.segments[0].streamFrame};
 }
 
 void addSegment(SoundStream& stream, Segment segment) {
@@ -128,24 +137,38 @@ int16_t addScaled(int16_t mixed, int16_t sample, float gain) {
     return int16_t(std::clamp(sum, -32768, 32767));
 }
 
+// The stream has played to its end: its channel is free, a start made now
+// begins at device frame `placement`, and the end callback may make one.
+void endPlay(SoundStream& stream, int64_t placement) {
+    device.channels[size_t(stream.channel)].stream = nullptr;
+    stream.channel = -1;
+    device.placementFrame = placement;
+    if (stream.endCallback) stream.endCallback(&stream, nullptr, 0, stream.userData);
+}
+
+// The stream goes on from `frame`, heard from device frame `heard` on; starts
+// not yet heard are superseded.
+void moveStream(SoundStream& stream, int64_t frame, int64_t heard) {
+    stream.cursor = frame;
+    if (stream.channel < 0) return;
+    while (stream.segmentCount > 0 && stream.segments[stream.segmentCount - 1].deviceFrame > heard)
+        --stream.segmentCount;
+    addSegment(stream, {heard, frame, stream.plays});
+}
+
 void mixChannel(Channel& channel, int16_t* out, int frames) {
     int done = 0;
     while (done < frames && channel.stream) {
         SoundStream& stream = *channel.stream;
         const int count = int(std::min<int64_t>(frames - done, stream.frames - stream.cursor));
-        const int16_t* in = stream.pcm + stream.cursor * 2;
+        const int16_t* in = stream.pcm.data() + stream.cursor * 2;
         for (int i = 0; i < count; ++i) {
             out[(done + i) * 2] = addScaled(out[(done + i) * 2], in[i * 2], channel.left);
             out[(done + i) * 2 + 1] = addScaled(out[(done + i) * 2 + 1], in[i * 2 + 1], channel.right);
         }
         stream.cursor += count;
         done += count;
-        if (stream.cursor >= stream.frames) {
-            channel.stream = nullptr;
-            stream.channel = -1;
-            device.placementFrame = device.mixedFrames + done;
-            if (stream.endCallback) stream.endCallback(&stream, nullptr, 0, stream.userData);
-        }
+        if (stream.cursor >= stream.frames) endPlay(stream, device.mixedFrames + done);
     }
 }
 
@@ -160,39 +183,45 @@ void mix(void*, Uint8* bytes, int length) {
     device.placementFrame = device.mixedFrames;
 }
 
-// The whole MP3 as 16-bit stereo at the device's rate (mpg123 converts other
-// rates and mono). Null when nothing could be decoded.
-std::unique_ptr<SoundStream> decode(const unsigned char* data, int length) {
-    int status = MPG123_OK;
-    mpg123_handle* decoder = mpg123_new(nullptr, &status);
-    if (!decoder) return fail(soundOutOfMemory, nullptr);
-    mpg123_param(decoder, MPG123_ADD_FLAGS, MPG123_QUIET, 0);
-    mpg123_format_none(decoder);
-    mpg123_format(decoder, device.rate, MPG123_STEREO, MPG123_ENC_SIGNED_16);
-    auto stream = std::unique_ptr<SoundStream>(new (std::nothrow) SoundStream);
-    bool fed = stream && mpg123_open_feed(decoder) == MPG123_OK && mpg123_feed(decoder, data, size_t(length)) == MPG123_OK;
+// Frames decoded so far into `pcm`, grown as the decoder asks for room.
+int64_t decodeFrames(mpg123_handle* decoder, int length, std::vector<int16_t>& pcm) {
+    int64_t frames = 0;
     int64_t capacity = 0;
-    while (fed) {
-        if (stream->frames + 16384 > capacity) {
+    for (;;) {
+        if (frames + 16384 > capacity) {
             // About three frames per byte at common bit rates; low rates grow the buffer.
             capacity = std::max<int64_t>(capacity + capacity / 2, int64_t(length) * 3);
-            auto* grown = static_cast<int16_t*>(std::realloc(stream->pcm, size_t(capacity) * 4));
-            if (!grown) {
-                mpg123_delete(decoder);
-                return fail(soundOutOfMemory, nullptr);
-            }
-            stream->pcm = grown;
+            pcm.resize(size_t(capacity) * 2);
         }
         size_t bytes = 0;
-        status = mpg123_read(decoder, stream->pcm + stream->frames * 2, size_t(capacity - stream->frames) * 4, &bytes);
-        stream->frames += int64_t(bytes / 4);
-        if (status != MPG123_OK && status != MPG123_NEW_FORMAT) break;
+        const int status = mpg123_read(decoder, pcm.data() + frames * 2, size_t(capacity - frames) * 4, &bytes);
+        frames += int64_t(bytes / 4);
+        if (status != MPG123_OK && status != MPG123_NEW_FORMAT) return frames;
+    }
+}
+
+// The whole MP3 as 16-bit stereo at `rate` (mpg123 converts other rates and
+// mono); a sound error code.
+int decode(const unsigned char* data, int length, int rate, std::vector<int16_t>& pcm) {
+    int status = MPG123_OK;
+    mpg123_handle* decoder = mpg123_new(nullptr, &status);
+    if (!decoder) return soundOutOfMemory;
+    mpg123_param(decoder, MPG123_ADD_FLAGS, MPG123_QUIET, 0);
+    mpg123_format_none(decoder);
+    mpg123_format(decoder, rate, MPG123_STEREO, MPG123_ENC_SIGNED_16);
+    int64_t frames = 0;
+    try {
+        if (mpg123_open_feed(decoder) == MPG123_OK && mpg123_feed(decoder, data, size_t(length)) == MPG123_OK)
+            frames = decodeFrames(decoder, length, pcm);
+        pcm.resize(size_t(frames) * 2);
+        pcm.shrink_to_fit();
+    } catch (const std::bad_alloc&) {
+        mpg123_delete(decoder);
+        pcm = {};
+        return soundOutOfMemory;
     }
     mpg123_delete(decoder);
-    if (!stream) return fail(soundOutOfMemory, nullptr);
-    if (stream->frames == 0) return fail(soundUnknownFormat, nullptr);
-    if (auto* fitted = static_cast<int16_t*>(std::realloc(stream->pcm, size_t(stream->frames) * 4))) stream->pcm = fitted;
-    return stream;
+    return frames == 0 ? soundUnknownFormat : soundOk;
 }
 
 }  // namespace
@@ -225,8 +254,10 @@ bool initSound(int mixRate, int channels, unsigned) {
 SoundStream* openStream(const unsigned char* data, unsigned mode, int length) {
     if (!device.id) return fail(soundNotInitialised, nullptr);
     if (!data || length <= 0 || !(mode & streamFromMemory)) return fail(soundInvalidParameter, nullptr);
-    std::unique_ptr<SoundStream> stream = decode(data, length);
-    if (!stream) return nullptr;
+    auto stream = std::unique_ptr<SoundStream>(new (std::nothrow) SoundStream);
+    if (!stream) return fail(soundOutOfMemory, nullptr);
+    if (int code = decode(data, length, device.rate, stream->pcm); code != soundOk) return fail(code, nullptr);
+    stream->frames = int64_t(stream->pcm.size() / 2);
     DeviceLock lock;
     device.streams.push_back(std::move(stream));
     return device.streams.back().get();
@@ -257,7 +288,7 @@ int playStream(int channel, SoundStream* stream) {
     target = Channel{stream, 1.0f, 1.0f};
     stream->channel = channel;
     stream->cursor = 0;
-    addSegment(*stream, {device.placementFrame, 0});
+    addSegment(*stream, {device.placementFrame, 0, ++stream->plays});
     if (!device.running) {
         device.anchorTicks = SDL_GetPerformanceCounter();
         device.anchorFrame = device.mixedFrames - device.bufferFrames;
@@ -278,28 +309,36 @@ bool setPan(int channel, int pan) {
     return true;
 }
 
-int streamTime(SoundStream* stream) {
-    if (!stream) return 0;
+HeardPosition heardPosition(SoundStream* stream) {
+    if (!stream) return {};
     DeviceLock lock;
-    const int64_t frame = stream->channel >= 0 ? heardStreamFrame(*stream) : stream->cursor;
-    return int(frame * 1000 / device.rate);
+    const StreamFrame heard = heardStreamFrame(*stream, heardDeviceFrame());
+    return {heard.play, heard.frame, stream->frames};
 }
 
-bool setStreamTime(SoundStream* stream, int milliseconds) {
+bool skipStream(SoundStream* stream, int milliseconds) {
     if (!stream) return failWithoutStream(false);
     if (milliseconds < 0) return fail(soundInvalidParameter, false);
     DeviceLock lock;
-    // Rounded up, so that the position reads back as the very millisecond asked for.
-    const int64_t frame = std::min<int64_t>((int64_t(milliseconds) * device.rate + 999) / 1000, stream->frames);
-    stream->cursor = frame;
-    if (stream->channel >= 0) {
-        // The new position counts from now; starts not yet heard are superseded.
-        const int64_t heard = heardDeviceFrame();
-        while (stream->segmentCount > 0 && stream->segments[stream->segmentCount - 1].deviceFrame > heard)
-            --stream->segmentCount;
-        addSegment(*stream, {heard, frame});
+    const int64_t heardFrame = heardDeviceFrame();
+    const StreamFrame heard = heardStreamFrame(*stream, heardFrame);
+    // Rounded up, so that a skip from a whole millisecond reads back as one.
+    int64_t target = heard.frame + (int64_t(milliseconds) * device.rate + 999) / 1000;
+    // Starts already made but not heard yet have passed the ends before them.
+    for (int play = heard.play; play < stream->plays; ++play) target = std::max<int64_t>(0, target - stream->frames);
+    while (target >= stream->frames && stream->channel >= 0) {
+        target -= stream->frames;
+        endPlay(*stream, device.mixedFrames);
     }
+    moveStream(*stream, std::min(target, stream->frames), heardFrame);
     return true;
+}
+
+bool decodeSound(const unsigned char* data, int length, int rate, std::vector<int16_t>& samples) {
+    if (!data || length <= 0 || rate <= 0) return fail(soundInvalidParameter, false);
+    const int code = decode(data, length, rate, samples);
+    lastError = code;
+    return code == soundOk;
 }
 
 int soundError() { return lastError; }

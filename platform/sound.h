@@ -6,8 +6,16 @@
 // callback at its end. The position is the one being heard: frames taken by
 // the device, less the device's buffer, advanced between audio callbacks by a
 // high-resolution timer. Every call may be made from the main thread while the
-// audio thread plays; the end callback runs on the audio thread.
+// audio thread plays; the end callback runs on the audio thread, or on the
+// thread whose skip passes the end.
+//
+// Beyond those calls, the position says which start of the stream is heard,
+// so that a stream that its end callback starts again can be followed as one
+// time line, and a skip moves on across the end as if the stream had played
+// there.
 #pragma once
+#include <cstdint>
+#include <vector>
 
 namespace platform {
 
@@ -29,8 +37,8 @@ enum SoundError : int {
     soundNoFreeChannel = 17,
 };
 
-// Called on the audio thread once the stream has been played to its end; the
-// buffer is always null and the length 0. The result is not used.
+// Called once the stream has been played (or skipped) to its end; the buffer
+// is always null and the length 0. The result is not used.
 using StreamEndCallback = signed char (*)(SoundStream* stream, void* buffer, int length, int userData);
 
 // Opens the output device: 16-bit stereo at `mixRate`, `channels` software channels.
@@ -44,10 +52,21 @@ bool setStreamEndCallback(SoundStream* stream, StreamEndCallback callback, int u
 int playStream(int channel, SoundStream* stream);
 // pan: 0 left to 255 right, or stereoPan.
 bool setPan(int channel, int pan);
-// The position being heard, in milliseconds; 0 for no stream.
-int streamTime(SoundStream* stream);
-// Moves the stream to exactly `milliseconds` (cut to its length).
-bool setStreamTime(SoundStream* stream, int milliseconds);
+struct HeardPosition {
+    int play = 0;        // which start of the stream is heard: 1 for the first, 0 before it
+    int64_t frame = 0;   // the frame heard within that start
+    int64_t length = 0;  // the stream's length in frames
+};
+// What is being heard of the stream; all zero for no stream.
+HeardPosition heardPosition(SoundStream* stream);
+// Moves the stream on by `milliseconds` from the frame being heard. Each end
+// of the stream the skip passes is an end as if played there: the end
+// callback runs (on this thread), and what is left of the skip goes on in the
+// start that the callback made. Without a new start the stream stays at its end.
+bool skipStream(SoundStream* stream, int milliseconds);
+// Decodes a whole MP3 to interleaved 16-bit stereo at `rate`, as openStream
+// does, without a device: for rendering offline. False with soundError() set.
+bool decodeSound(const unsigned char* data, int length, int rate, std::vector<int16_t>& samples);
 // The code of the last failure.
 int soundError();
 // Closes the device and frees every stream.

@@ -29,6 +29,7 @@ check "Escape in the start-up box ends with status 0 and no window" scenario 640
 check "closing the window ends the run" scenario 640x480x24 close_window
 check "a refused display mode asks, Yes opens a window" scenario 1024x768x24 refused_mode_yes
 check "a refused display mode asks, No says closing and ends" scenario 1024x768x24 refused_mode_no
+check "a one-second soundtrack loops and the show still ends at 186 s" scenario 640x480x24 short_soundtrack_loops_to_the_end
 
 echo "$passes passed, $failures failed"
 [ "$failures" -eq 0 ]

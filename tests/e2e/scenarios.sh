@@ -112,4 +112,22 @@ refused_mode_no() {
     expect_exit 0
 }
 
+# A one-second soundtrack loops under the show, which still ends by itself at
+# 186 s. F held skips the music a second a frame, so the end comes in seconds.
+short_soundtrack_loops_to_the_end() {
+    mkdir -p short/data && cp data/errortest.qms short/data/ &&
+        ffmpeg -loglevel error -f lavfi -i sine=frequency=440:duration=1 -ac 2 -y short/data/1.mp3 || return 1
+    cd short || return 1
+    start_player
+    box=$(window_named helix7) || { echo "no start-up box"; return 1; }
+    press_until_closed "$box" Return || return 1
+    window=$(window_named helix7 "$box") || { echo "no presentation window"; cat "$log"; return 1; }
+    xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
+    xdotool keydown F
+    expect_exit 0 || return 1
+    local ends
+    ends=$(grep -c 'STREAM ENDED' "$log")
+    [ "$ends" -ge 180 ] || { echo "$ends ends of the soundtrack, expected about one a second"; cat "$log"; return 1; }
+}
+
 "$scenario"

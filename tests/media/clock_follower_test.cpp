@@ -64,11 +64,13 @@ TEST(ClockFollower, SmoothsTheAudioBursts) {
     }
 }
 
-TEST(ClockFollower, JumpsWithSeeksAndRestarts) {
+TEST(ClockFollower, JumpsWithSeeksButNeverGoesBack) {
     ClockFollower follower;
     follower.follow(5000.0, 0.0);
     EXPECT_DOUBLE_EQ(follower.follow(6016.0, 16.0), 6016.0) << "a seek";
-    EXPECT_DOUBLE_EQ(follower.follow(3.0, 32.0), 3.0) << "the stream started again";
+    EXPECT_DOUBLE_EQ(follower.follow(3.0, 32.0), 6016.0) << "a source that went back is waited for";
+    EXPECT_DOUBLE_EQ(follower.follow(5000.0, 48.0), 6016.0);
+    EXPECT_GT(follower.follow(6100.0, 64.0), 6016.0) << "and followed again once it is ahead";
 }
 
 TEST(ClockFollower, HoldsStillBehindAStalledSource) {

@@ -70,22 +70,62 @@ TEST(StartMusic, FailuresPrintTheirLinesAndTheClockRunsSilently) {
     }
 }
 
-TEST(StartMusic, PlaysAndStartsAgainAtTheEndOfTheStream) {
+// The music loops under the presentation: each end of the track is told on
+// standard output and the stream starts again, while the time counts on.
+TEST(StartMusic, ASoundtrackShorterThanTheShowLoopsAndTheTimeCountsOn) {
     const std::string dir = makeDataDirectory("music");
-    if (!writeToneMp3(dir + "/data/1.mp3", 1.2)) GTEST_SKIP() << "lame is needed to make the MP3";
+    if (!writeToneMp3(dir + "/data/1.mp3", 1.0)) GTEST_SKIP() << "lame is needed to make the MP3";
     int result = 1;
     EXPECT_EQ(startMusicIn(dir, result), "");
     ASSERT_EQ(result, 0);
     ::testing::internal::CaptureStdout();
-    int32_t highest = 0;
-    for (int i = 0; i < 150 && presentationTime >= highest; ++i) {
-        highest = std::max(highest, tickClock());
+    const auto start = std::chrono::steady_clock::now();
+    auto previousTick = start;
+    int32_t previous = tickClock();
+    while (previous < 2300 && std::chrono::steady_clock::now() - start < std::chrono::seconds(8)) {
         sleepMs(10);
+        const int32_t now = tickClock();
+        const auto tick = std::chrono::steady_clock::now();
+        ASSERT_GE(now, previous) << "the time never goes back";
+        EXPECT_LE(now - previous, std::chrono::duration_cast<milliseconds>(tick - previousTick).count() + 50)
+            << "nor jumps ahead of the time that passed";
+        previousTick = tick;
+        EXPECT_NEAR(now, musicTime(), 60) << "and follows the music as heard";
+        previous = now;
     }
-    EXPECT_GT(highest, 1000);
-    EXPECT_LT(presentationTime, 300) << "the stream started again from 0";
+    EXPECT_GE(previous, 2300);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "\nSTREAM ENDED!!\n\nSTREAM ENDED!!\n");
+}
+
+// F near the end of the track goes on into its next loop, as if the music had
+// played there; pausing and resuming across that end keep the time going on.
+TEST(StartMusic, SeekingAndPausingCarryOnAcrossTheEndOfTheTrack) {
+    const std::string dir = makeDataDirectory("seek");
+    if (!writeToneMp3(dir + "/data/1.mp3", 1.0)) GTEST_SKIP() << "lame is needed to make the MP3";
+    int result = 1;
+    startMusicIn(dir, result);
+    ASSERT_EQ(result, 0);
+    while (tickClock() < 400) sleepMs(5);
+
+    ::testing::internal::CaptureStdout();
+    const int32_t before = musicTime();
+    seekForward();
+    const int32_t after = musicTime();
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "\nSTREAM ENDED!!\n") << "the end passed is told at once";
+    EXPECT_GE(after - before, 1000);
+    EXPECT_LE(after - before, 1030);
+    EXPECT_GE(tickClock(), after) << "the picture jumps with the music";
+
+    togglePause();
+    const int32_t frozen = tickClock();
+    ::testing::internal::CaptureStdout();
+    seekForward();
     sleepMs(100);
+    EXPECT_EQ(tickClock(), frozen);
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "\nSTREAM ENDED!!\n");
+    togglePause();
+    EXPECT_GE(tickClock() - frozen, 1050) << "resumes where the music is, a loop on";
+    EXPECT_LE(tickClock() - frozen, 1300);
 }
 
 TEST(Clock, PauseFreezesThePictureWhileTheMusicPlaysOn) {

@@ -21,6 +21,17 @@ std::vector<unsigned char> readBytes(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// The position heard within the current start, in ms at the device's 44100 Hz.
+int heardMs(platform::SoundStream* stream) { return int(platform::heardPosition(stream).frame * 1000 / 44100); }
+
+std::atomic<int> endsSeen{0};
+
+signed char restartAtEnd(platform::SoundStream* stream, void*, int, int) {
+    ++endsSeen;
+    platform::playStream(platform::anyChannel, stream);
+    return 1;
+}
+
 // Plays into SDL's dummy driver, which consumes audio at real-time speed.
 class SoundTest : public ::testing::Test {
 protected:
@@ -38,17 +49,19 @@ protected:
         return platform::openStream(bytes.data(), platform::streamFromMemory, int(bytes.size()));
     }
 
+    // A one-second tone playing, started again at each of its ends.
+    platform::SoundStream* playLooping() {
+        platform::SoundStream* stream = open(1.0);
+        if (!stream) return nullptr;
+        endsSeen = 0;
+        EXPECT_TRUE(platform::setStreamEndCallback(stream, restartAtEnd, 0));
+        EXPECT_GE(platform::playStream(platform::anyChannel, stream), 0);
+        return stream;
+    }
+
     std::vector<unsigned char> bytes;  // the stream plays from these
     bool lameMissing = false;
 };
-
-std::atomic<int> endsSeen{0};
-
-signed char restartAtEnd(platform::SoundStream* stream, void*, int, int) {
-    ++endsSeen;
-    platform::playStream(platform::anyChannel, stream);
-    return 1;
-}
 
 }  // namespace
 
@@ -58,12 +71,12 @@ TEST_F(SoundTest, PositionAdvancesWithRealTime) {
     ASSERT_NE(stream, nullptr);
     ASSERT_GE(platform::playStream(platform::anyChannel, stream), 0);
     std::this_thread::sleep_for(milliseconds(300));
-    const int first = platform::streamTime(stream);
+    const int first = heardMs(stream);
     const auto start = std::chrono::steady_clock::now();
     int previous = first;
     for (int i = 0; i < 100; ++i) {
         std::this_thread::sleep_for(milliseconds(10));
-        const int now = platform::streamTime(stream);
+        const int now = heardMs(stream);
         ASSERT_GE(now, previous) << "the heard position never goes back while playing";
         previous = now;
     }
@@ -75,49 +88,73 @@ TEST_F(SoundTest, PositionAdvancesWithRealTime) {
     EXPECT_GE(previous - first, 0.7 * real);
 }
 
-TEST_F(SoundTest, SeekLandsOnTheMillisecondAsked) {
+TEST_F(SoundTest, SkipLandsOnTheMillisecondAsked) {
     platform::SoundStream* stream = open(4.0);
     if (lameMissing) GTEST_SKIP() << "lame is needed to make the MP3";
     ASSERT_NE(stream, nullptr);
     for (int target : {1, 999, 1234, 2001}) {
-        ASSERT_TRUE(platform::setStreamTime(stream, target));
-        EXPECT_EQ(platform::streamTime(stream), target) << "before playing";
+        ASSERT_TRUE(platform::skipStream(stream, target - heardMs(stream)));
+        EXPECT_EQ(heardMs(stream), target) << "before playing";
     }
+    ASSERT_TRUE(platform::skipStream(stream, 60000));
+    EXPECT_EQ(platform::heardPosition(stream).frame, platform::heardPosition(stream).length)
+        << "a stream not playing stops at its end";
     ASSERT_GE(platform::playStream(platform::anyChannel, stream), 0);
     std::this_thread::sleep_for(milliseconds(100));
-    ASSERT_TRUE(platform::setStreamTime(stream, 2500));
+    const int before = heardMs(stream);
+    ASSERT_TRUE(platform::skipStream(stream, 2000));
     const auto start = std::chrono::steady_clock::now();
-    const int landed = platform::streamTime(stream);
-    EXPECT_GE(landed, 2500);
-    EXPECT_LE(landed, 2502);
+    const int landed = heardMs(stream);
+    EXPECT_GE(landed, before + 2000);
+    EXPECT_LE(landed, before + 2005);
     std::this_thread::sleep_for(milliseconds(200));
-    const int later = platform::streamTime(stream);
+    const int later = heardMs(stream);
     const double real = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_GE(later - 2500, 0.5 * real) << "and plays on from there";
-    EXPECT_LE(later - 2500, real + 2);
+    EXPECT_GE(later - landed, 0.5 * real) << "and plays on from there";
+    EXPECT_LE(later - landed, real + 2);
 }
 
-TEST_F(SoundTest, EndCallbackFiresAndPlaybackStartsAgainAtZero) {
-    platform::SoundStream* stream = open(1.0);
+TEST_F(SoundTest, EndCallbackFiresAndTheNextStartIsHeardFromZero) {
+    platform::SoundStream* stream = playLooping();
     if (lameMissing) GTEST_SKIP() << "lame is needed to make the MP3";
     ASSERT_NE(stream, nullptr);
-    endsSeen = 0;
-    ASSERT_TRUE(platform::setStreamEndCallback(stream, restartAtEnd, 0));
-    ASSERT_GE(platform::playStream(platform::anyChannel, stream), 0);
-    ASSERT_TRUE(platform::setStreamTime(stream, 800));
+    ASSERT_TRUE(platform::skipStream(stream, 800));
     for (int wait = 0; wait < 300 && endsSeen == 0; ++wait) std::this_thread::sleep_for(milliseconds(10));
     ASSERT_EQ(endsSeen, 1);
     // The callback comes as the last frames go to the device; the start is heard a buffer or two later.
     std::this_thread::sleep_for(milliseconds(150));
-    const int restarted = platform::streamTime(stream);
-    EXPECT_LT(restarted, 150);
+    const platform::HeardPosition restarted = platform::heardPosition(stream);
+    EXPECT_EQ(restarted.play, 2);
+    EXPECT_LT(restarted.frame * 1000 / 44100, 150);
     std::this_thread::sleep_for(milliseconds(300));
-    EXPECT_GE(platform::streamTime(stream), restarted + 150);
+    EXPECT_GE(heardMs(stream), int(restarted.frame * 1000 / 44100) + 150);
     EXPECT_EQ(endsSeen, 1);
 }
 
+TEST_F(SoundTest, SkipPastTheEndEndsThePlayAndGoesOnInTheNextStart) {
+    platform::SoundStream* stream = playLooping();
+    if (lameMissing) GTEST_SKIP() << "lame is needed to make the MP3";
+    ASSERT_NE(stream, nullptr);
+    const int64_t length = platform::heardPosition(stream).length;
+    const platform::HeardPosition before = platform::heardPosition(stream);
+    ASSERT_TRUE(platform::skipStream(stream, 2500));
+    EXPECT_EQ(endsSeen, 2) << "two ends passed, each told on this thread";
+    const platform::HeardPosition after = platform::heardPosition(stream);
+    EXPECT_EQ(after.play, before.play + 2);
+    const int64_t skipped = (after.play - before.play) * length + after.frame - before.frame;
+    EXPECT_GE(skipped, 2500 * 441 / 10);
+    EXPECT_LE(skipped, 2510 * 441 / 10) << "the rest of the skip goes on in the new start";
+
+    // Without a callback that starts it again the stream stays at its end.
+    ASSERT_TRUE(platform::setStreamEndCallback(stream, nullptr, 0));
+    ASSERT_TRUE(platform::skipStream(stream, 5000));
+    EXPECT_EQ(platform::heardPosition(stream).frame, length);
+    std::this_thread::sleep_for(milliseconds(100));
+    EXPECT_EQ(platform::heardPosition(stream).frame, length);
+    EXPECT_EQ(endsSeen, 2);
+}
+
 TEST_F(SoundTest, DecodesOtherRatesAndMonoToTheSameLength) {
-    // A seek past the end stops at the end, which shows the decoded length.
     struct Case {
         int rate;
         int channels;
@@ -127,8 +164,11 @@ TEST_F(SoundTest, DecodesOtherRatesAndMonoToTheSameLength) {
         platform::SoundStream* stream = open(1.5, c.rate, c.channels);
         if (lameMissing) GTEST_SKIP() << "lame is needed to make the MP3";
         ASSERT_NE(stream, nullptr);
-        ASSERT_TRUE(platform::setStreamTime(stream, 60000));
-        EXPECT_NEAR(platform::streamTime(stream), 1500, 30);
+        EXPECT_NEAR(platform::heardPosition(stream).length, 1.5 * 44100, 30 * 44.1);
+        // Without a device, as offline rendering decodes it: the same samples.
+        std::vector<int16_t> samples;
+        ASSERT_TRUE(platform::decodeSound(bytes.data(), int(bytes.size()), 44100, samples));
+        EXPECT_EQ(int64_t(samples.size() / 2), platform::heardPosition(stream).length);
     }
 }
 
@@ -145,6 +185,10 @@ TEST_F(SoundTest, FailuresGiveTheirCodes) {
     platform::closeSound();
     EXPECT_EQ(platform::openStream(text, platform::streamFromMemory, int(sizeof text)), nullptr);
     EXPECT_EQ(platform::soundError(), platform::soundNotInitialised);
+    std::vector<int16_t> samples;
+    EXPECT_FALSE(platform::decodeSound(text, int(sizeof text), 44100, samples)) << "no device needed to fail";
+    EXPECT_EQ(platform::soundError(), platform::soundUnknownFormat);
+    EXPECT_TRUE(samples.empty());
 }
 
 TEST(Sound, NoDeviceFailsToInitialise) {

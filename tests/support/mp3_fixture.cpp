@@ -62,3 +62,10 @@ std::string makeDataDirectory(const std::string& name) {
     std::filesystem::create_directories(dir / "data");
     return dir.string();
 }
+
+int streamEnds(const std::string& printed) {
+    const std::string line = "\nSTREAM ENDED!!\n";
+    int found = 0;
+    for (size_t at = printed.find(line); at != std::string::npos; at = printed.find(line, at + line.size())) ++found;
+    return found;
+}

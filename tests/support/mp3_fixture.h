@@ -1,4 +1,5 @@
-// Short MP3 files for tests: a tone written as WAV and encoded with lame.
+// Short MP3 files for tests: a tone written as WAV and encoded with lame; and
+// the lines a soundtrack prints.
 #pragma once
 #include <string>
 
@@ -9,3 +10,6 @@ bool writeToneMp3(const std::string& path, double seconds, int rate = 44100, int
 // The working directory for tests that run the player's start-up from
 // "data/": a fresh temporary directory with a "data" folder in it.
 std::string makeDataDirectory(const std::string& name);
+
+// How many times `printed` tells an end of the soundtrack ("\nSTREAM ENDED!!\n").
+int streamEnds(const std::string& printed);

@@ -1,6 +1,8 @@
 // h7 capture: the presentation rendered offscreen, frame by frame.
 #include "support/gl_test.h"
 #include "support/jpeg_fixture.h"
+#include "media/soundtrack_file.h"
+#include "platform/sound.h"
 #include "support/mp3_fixture.h"
 #include "support/temp_dir.h"
 #include "tools/h7_run.h"
@@ -37,7 +39,8 @@ Rgb middleOfFrame(const std::string& path) {
     const std::string ppm = readText(path);
     const std::string header = "P6\n640 480\n255\n";
     EXPECT_EQ(ppm.substr(0, header.size()), header);
-    EXPECT_EQ(ppm.size(), header.size() + 640 * 480 * 3);
+    EXPECT_EQ(ppm.size(), header.size() + 640 * 480 * 3) << path;
+    if (ppm.size() != header.size() + 640 * 480 * 3) return {};
     long sum[3] = {0, 0, 0};
     long count = 0;
     for (int y = 120; y < 360; y += 4)
@@ -94,27 +97,87 @@ TEST(H7Capture, AMissingScriptEndsWithStatusOne) {
 }
 
 TEST(H7Capture, TheVideoHasOnePictureStreamAndTheSoundOfItsSpan) {
-    const std::string dir = smallPresentation("video");
-    ASSERT_TRUE(writeToneMp3(dir + "/data/1.mp3", 4.0));
-    const H7Result result = runH7("capture --fps 25 --from 1000 --to 3000 --video clip.mp4", dir);
+    struct Case {
+        const char* name;
+        double trackSeconds;
+        const char* span;
+        double audioSeconds;
+        double videoSeconds;
+    };
+    for (Case c : {Case{"a piece of a longer track", 4.0, "--from 1000 --to 3000", 2.0, 2.04},
+                   Case{"a shorter track looped", 1.0, "--to 3000", 3.0, 3.04}}) {
+        SCOPED_TRACE(c.name);
+        const std::string dir = smallPresentation("video");
+        ASSERT_TRUE(writeToneMp3(dir + "/data/1.mp3", c.trackSeconds));
+        const H7Result result = runH7(std::string("capture --fps 25 ") + c.span + " --video clip.mp4", dir);
+        ASSERT_EQ(result.status, 0) << result.err;
+        const std::string report = testDirectory() + "probe.txt";
+        ASSERT_EQ(std::system(("ffprobe -v error -show_entries stream=codec_type,codec_name,width,height,pix_fmt,"
+                               "duration -of compact=p=0 '" + dir + "/clip.mp4' > '" + report + "'")
+                                  .c_str()),
+                  0);
+        const std::string streams = readText(report);
+        std::vector<std::string> lines;
+        for (size_t begin = 0, end; (end = streams.find('\n', begin)) != std::string::npos; begin = end + 1)
+            lines.push_back(streams.substr(begin, end - begin));
+        ASSERT_EQ(lines.size(), 2u) << streams;
+        EXPECT_NE(lines[0].find("codec_name=h264|codec_type=video|width=640|height=480|pix_fmt=yuv420p"),
+                  std::string::npos) << lines[0];
+        EXPECT_NE(lines[1].find("codec_type=audio"), std::string::npos) << lines[1];
+        const double audioSeconds = std::atof(lines[1].substr(lines[1].find("duration=") + 9).c_str());
+        EXPECT_NEAR(audioSeconds, c.audioSeconds, 0.1) << "the soundtrack of the span";
+        const double videoSeconds = std::atof(lines[0].substr(lines[0].find("duration=") + 9).c_str());
+        EXPECT_NEAR(videoSeconds, c.videoSeconds, 0.05) << "a frame every 40 ms";
+    }
+}
+
+// How many times a soundtrack of `trackFrames` ends by `timeMs`: where the
+// frame's time passes each multiple of its length.
+int64_t endsBy(int64_t timeMs, int64_t trackFrames) { return timeMs * soundtrackRate / (1000 * trackFrames); }
+
+int64_t decodedFrames(const std::string& mp3) {
+    const std::string bytes = readText(mp3);
+    std::vector<int16_t> samples;
+    EXPECT_TRUE(platform::decodeSound(reinterpret_cast<const unsigned char*>(bytes.data()), int(bytes.size()),
+                                      soundtrackRate, samples));
+    return int64_t(samples.size() / 2);
+}
+
+TEST(H7Capture, AOneSecondSoundtrackLoopsAndTheShowRunsTo186Seconds) {
+    const std::string dir = makeDataDirectory("short-track");
+    ASSERT_TRUE(writeToneMp3(dir + "/data/1.mp3", 1.0));
+    const std::string red = writeJpeg("short-track-red.jpg", 64, 64, [](int, int) { return Rgb{230, 20, 20}; });
+    fs::copy_file(red, dir + "/data/red.jpg");
+    writeText(dir + "/data/errortest.qms", "loadImage 0 data/red.jpg\ndrawFullscreenPicture 0 184 187\n");
+    const H7Result result = runH7("capture --fps 1 --at 1000,185000 --frames shots --console lines.txt", dir);
     ASSERT_EQ(result.status, 0) << result.err;
-    const std::string report = testDirectory() + "probe.txt";
-    ASSERT_EQ(std::system(("ffprobe -v error -show_entries stream=codec_type,codec_name,width,height,pix_fmt,duration "
-                           "-of compact=p=0 '" + dir + "/clip.mp4' > '" + report + "'")
-                              .c_str()),
-              0);
-    const std::string streams = readText(report);
-    std::vector<std::string> lines;
-    for (size_t begin = 0, end; (end = streams.find('\n', begin)) != std::string::npos; begin = end + 1)
-        lines.push_back(streams.substr(begin, end - begin));
-    ASSERT_EQ(lines.size(), 2u) << streams;
-    EXPECT_NE(lines[0].find("codec_name=h264|codec_type=video|width=640|height=480|pix_fmt=yuv420p"),
-              std::string::npos) << lines[0];
-    EXPECT_NE(lines[1].find("codec_type=audio"), std::string::npos) << lines[1];
-    const double audioSeconds = std::atof(lines[1].substr(lines[1].find("duration=") + 9).c_str());
-    EXPECT_NEAR(audioSeconds, 2.0, 0.1) << "the soundtrack from 1 s to 3 s";
-    const double videoSeconds = std::atof(lines[0].substr(lines[0].find("duration=") + 9).c_str());
-    EXPECT_NEAR(videoSeconds, 2.04, 0.05) << "51 frames at 25 fps";
+    EXPECT_TRUE(near(middleOfFrame(dir + "/shots/0185000.ppm"), Rgb{230, 20, 20}, 12)) << "the time ran on to 185 s";
+    EXPECT_FALSE(near(middleOfFrame(dir + "/shots/0001000.ppm"), Rgb{230, 20, 20}, 40));
+    // The last frame drawn is the first after the end, at 187 s.
+    const int64_t ends = endsBy(187000, decodedFrames(dir + "/data/1.mp3"));
+    EXPECT_GE(ends, 180);
+    EXPECT_EQ(streamEnds(result.out), ends) << "an end at each loop of the track";
+    EXPECT_EQ(result.out.size(), size_t(ends) * 16) << "and nothing else:\n" << result.out;
+}
+
+TEST(H7Capture, TwoCapturesOfAShortSoundtrackPrintTheSameBytes) {
+    const std::string dir = smallPresentation("short-determinism");
+    ASSERT_TRUE(writeToneMp3(dir + "/data/1.mp3", 0.15));
+    std::string printed[2];
+    for (int run = 0; run < 2; ++run) {
+        const H7Result result =
+            runH7("capture --fps 30 --to 3000 --console lines" + std::to_string(run) + ".txt", dir);
+        ASSERT_EQ(result.status, 0) << result.err;
+        printed[run] = result.out;
+    }
+    // Frames at 30 fps: the last one drawn, the first after 3000 ms, is at 3033 ms.
+    const int64_t ends = endsBy(3033, decodedFrames(dir + "/data/1.mp3"));
+    EXPECT_GE(ends, 15);
+    EXPECT_EQ(streamEnds(printed[0]), ends);
+    EXPECT_EQ(printed[1], printed[0]);
+    const std::string console = readText(dir + "/lines0.txt");
+    EXPECT_NE(console.find("qmrs loaded"), std::string::npos) << console;
+    EXPECT_EQ(readText(dir + "/lines1.txt"), console);
 }
 
 // The mean colour of the middle of a JPEG, a quarter of each side in.

@@ -1,18 +1,19 @@
 // h7 capture: the presentation rendered offline, frame by frame, exactly as a
 // viewer would see it, into PPM pictures and/or a video with its soundtrack.
 //
-// Every frame from time 0 is drawn through the player's own start-up and
-// drawFrame, with the clock set to the frame's time instead of the music's,
-// so one-shot events, tracks, reveals and pools stand as they would on
-// screen, and the same arguments give the same pixels.
+// Every frame from time 0 is drawn through the player's own start-up, clock
+// and drawFrame, the soundtrack's time being the frame's time instead of what
+// a device plays (media/frame_soundtrack.h), so one-shot events, tracks,
+// reveals and pools stand as they would on screen, the track's ends fall on
+// the same frames, and the same arguments give the same pixels and lines.
 #include "shared/display_options.h"
 #include "app/frame_loop.h"
 #include "app/startup.h"
 #include "app/window.h"
-#include "media/content_path.h"
+#include "media/frame_soundtrack.h"
 #include "media/music.h"
 #include "media/screenshot.h"
-#include "platform/sound.h"
+#include "media/soundtrack_file.h"
 #include "text/console.h"
 #include "tools/h7/commands.h"
 #include "tools/h7/offscreen.h"
@@ -26,7 +27,6 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -48,17 +48,18 @@ constexpr const char* usage =
     "  --at MS,...     write only the first frame at or after each time\n"
     "  --frames DIR    write frames as binary PPM, named by time: DIR/0012000.ppm\n"
     "  --video FILE    encode the frames with ffmpeg (H.264, yuv420p, MP4) together\n"
-    "                  with the soundtrack from --from to --to\n"
+    "                  with the soundtrack, looped as it plays, from --from to --to\n"
     "  --console FILE  every line printed to the console, one per line\n"
     "\n"
     "Output paths are taken relative to the directory h7 was started in. The music\n"
-    "lines go to standard output as in the player, progress to standard error.\n"
+    "lines go to standard output as in the player: a soundtrack shorter than the\n"
+    "capture loops, and its end is told at the frame whose time passes each\n"
+    "multiple of its length. Progress goes to standard error.\n"
     "Exit status 1 when the script cannot be opened or an output cannot be written.\n";
 
 constexpr int maxFramesPerSecond = 1000;
 // The frame after the last time must still fit the clock's 32 bits.
 constexpr int64_t maxTimeMs = INT32_MAX - 1000;
-constexpr const char* soundtrackFile = "data/1.mp3";
 
 struct CaptureOptions {
     std::string directory = ".";
@@ -182,7 +183,7 @@ struct Outputs {
     bool videoStarted = false;
 };
 
-bool openOutputs(const CaptureOptions& options, Outputs& outputs) {
+bool openOutputs(const CaptureOptions& options, const FrameSoundtrack& soundtrack, Outputs& outputs) {
     if (!options.framesDirectory.empty()) {
         std::error_code error;
         std::filesystem::create_directories(options.framesDirectory, error);
@@ -193,13 +194,10 @@ bool openOutputs(const CaptureOptions& options, Outputs& outputs) {
         }
     }
     if (!options.videoFile.empty()) {
-        const std::string soundtrack = contentPath(soundtrackFile);
-        VideoRequest request{options.videoFile, displayOptions.width, displayOptions.height, options.framesPerSecond,
-                             soundtrack, int(options.fromMs), int(options.toMs)};
-        if (access(soundtrack.c_str(), R_OK) != 0) {
-            std::fprintf(stderr, "h7: %s: %s; the video has no sound\n", soundtrackFile, std::strerror(errno));
-            request.soundtrack.clear();
-        }
+        const VideoRequest request{options.videoFile, displayOptions.width, displayOptions.height,
+                                   options.framesPerSecond, &soundtrack.samples(), soundtrackRate,
+                                   int(options.fromMs), int(options.toMs)};
+        if (soundtrack.samples().empty()) std::fprintf(stderr, "h7: no soundtrack to play; the video has no sound\n");
         if (!outputs.video.start(request)) return false;
         outputs.videoStarted = true;
     }
@@ -208,7 +206,7 @@ bool openOutputs(const CaptureOptions& options, Outputs& outputs) {
 
 // Draws frame after frame and writes the selected ones; false when an output
 // could not be written.
-bool captureFrames(const CaptureOptions& options, Outputs& outputs) {
+bool captureFrames(const CaptureOptions& options, FrameSoundtrack& soundtrack, Outputs& outputs) {
     const int width = displayOptions.width;
     const int height = displayOptions.height;
     std::vector<unsigned char> rgb(size_t(width) * size_t(height) * 3);
@@ -218,7 +216,8 @@ bool captureFrames(const CaptureOptions& options, Outputs& outputs) {
     int64_t timeMs = 0;
     for (;; ++frame) {
         timeMs = frame * 1000 / options.framesPerSecond;
-        presentationTime = int32_t(timeMs);
+        soundtrack.advanceTo(int32_t(timeMs));
+        tickClock();
         drawFrame();
         if (selection.selects(timeMs)) {
             readFrame(rgb.data(), width, height);
@@ -249,9 +248,6 @@ int runCapture(int argc, char** argv) {
     CaptureOptions options;
     if (int status = parseOptions(argc, argv, options); status != exitSuccess) return status;
 
-    // The soundtrack plays into nothing: only its lines on standard output
-    // are wanted, as the player prints them.
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
     if (!options.consoleFile.empty()) {
         consoleRecord = std::fopen(options.consoleFile.c_str(), "w");
         if (!consoleRecord) {
@@ -266,10 +262,11 @@ int runCapture(int argc, char** argv) {
     }
     if (!openOffscreenContext()) return exitInputFailure;
     if (!loadPresentation()) return exitInputFailure;
-    startMusic();
+    FrameSoundtrack soundtrack;
+    soundtrack.start();
 
     Outputs outputs;
-    bool written = openOutputs(options, outputs) && captureFrames(options, outputs);
+    bool written = openOutputs(options, soundtrack, outputs) && captureFrames(options, soundtrack, outputs);
     if (outputs.videoStarted && !outputs.video.finish()) {
         std::fprintf(stderr, "h7: ffmpeg could not write %s\n", options.videoFile.c_str());
         written = false;
@@ -279,9 +276,6 @@ int runCapture(int argc, char** argv) {
         written = false;
     }
     console.printListener = nullptr;
-    // The soundtrack's device thread must stop before the globals it plays
-    // from are destroyed at exit.
-    platform::closeSound();
     closeWindow();
     return written ? exitSuccess : exitInputFailure;
 }

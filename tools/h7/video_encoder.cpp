@@ -1,5 +1,7 @@
 #include "tools/h7/video_encoder.h"
 
+#include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -9,10 +11,34 @@
 
 namespace {
 
-std::string seconds(int ms) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%d.%03d", ms / 1000, ms % 1000);
-    return text;
+// ffmpeg reads the sound from this descriptor.
+constexpr int soundDescriptor = 3;
+
+bool hasSound(const VideoRequest& r) { return r.soundtrack && !r.soundtrack->empty(); }
+
+// The piece of the soundtrack from fromMs to toMs, the track looped as it
+// plays under a longer presentation, as raw samples in an unnamed temporary
+// file; its descriptor at offset 0, or -1.
+int writeSoundPiece(const VideoRequest& r) {
+    std::FILE* file = std::tmpfile();
+    if (!file) return -1;
+    const std::vector<int16_t>& samples = *r.soundtrack;
+    const int64_t trackFrames = int64_t(samples.size() / 2);
+    const int64_t last = int64_t(r.toMs) * r.soundRate / 1000;
+    bool written = true;
+    for (int64_t frame = int64_t(r.fromMs) * r.soundRate / 1000; written && frame < last;) {
+        const int64_t at = frame % trackFrames;
+        const size_t count = size_t(std::min(last - frame, trackFrames - at));
+        written = std::fwrite(samples.data() + at * 2, 4, count, file) == count;
+        frame += int64_t(count);
+    }
+    const int descriptor = written && std::fflush(file) == 0 ? dup(fileno(file)) : -1;
+    std::fclose(file);
+    if (descriptor >= 0 && lseek(descriptor, 0, SEEK_SET) != 0) {
+        close(descriptor);
+        return -1;
+    }
+    return descriptor;
 }
 
 std::vector<std::string> ffmpegArguments(const VideoRequest& r) {
@@ -20,9 +46,10 @@ std::vector<std::string> ffmpegArguments(const VideoRequest& r) {
     std::vector<std::string> args = {"ffmpeg", "-hide_banner", "-loglevel", "error", "-nostdin", "-y",
                                      "-f", "rawvideo", "-pix_fmt", "rgb24", "-s", size,
                                      "-framerate", std::to_string(r.framesPerSecond), "-i", "pipe:0"};
-    if (!r.soundtrack.empty()) {
-        // Input seeking: the audio starts at --from and ends at --to.
-        args.insert(args.end(), {"-ss", seconds(r.fromMs), "-to", seconds(r.toMs), "-i", r.soundtrack,
+    if (hasSound(r)) {
+        const char* samples = std::endian::native == std::endian::little ? "s16le" : "s16be";
+        args.insert(args.end(), {"-f", samples, "-ar", std::to_string(r.soundRate), "-ac", "2",
+                                 "-i", "pipe:" + std::to_string(soundDescriptor),
                                  "-map", "0:v", "-map", "1:a", "-c:a", "aac", "-b:a", "192k"});
     }
     args.insert(args.end(), {"-c:v", "libx264", "-preset", "veryfast", "-crf", "18", "-pix_fmt", "yuv420p",
@@ -34,9 +61,15 @@ std::vector<std::string> ffmpegArguments(const VideoRequest& r) {
 
 bool VideoEncoder::start(const VideoRequest& request) {
     frameBytes = size_t(request.width) * size_t(request.height) * 3;
+    const int sound = hasSound(request) ? writeSoundPiece(request) : -1;
+    if (hasSound(request) && sound < 0) {
+        std::fprintf(stderr, "h7: cannot write the sound for %s: %s\n", request.fileName.c_str(), std::strerror(errno));
+        return false;
+    }
     int fds[2];
     if (::pipe(fds) != 0) {
         std::fprintf(stderr, "h7: cannot start ffmpeg for %s: %s\n", request.fileName.c_str(), std::strerror(errno));
+        if (sound >= 0) close(sound);
         return false;
     }
     const std::vector<std::string> args = ffmpegArguments(request);
@@ -51,6 +84,7 @@ bool VideoEncoder::start(const VideoRequest& request) {
         dup2(fds[0], STDIN_FILENO);
         close(fds[0]);
         close(fds[1]);
+        if (sound >= 0) dup2(sound, soundDescriptor);
         // ffmpeg's own output must not mix with the player's lines on stdout.
         dup2(STDERR_FILENO, STDOUT_FILENO);
         execvp(argv[0], argv.data());
@@ -58,6 +92,7 @@ bool VideoEncoder::start(const VideoRequest& request) {
         _exit(127);
     }
     close(fds[0]);
+    if (sound >= 0) close(sound);
     if (child < 0) {
         close(fds[1]);
         std::fprintf(stderr, "h7: cannot start ffmpeg for %s: %s\n", request.fileName.c_str(), std::strerror(errno));

@@ -1,18 +1,23 @@
 // A video encoder fed frame by frame: ffmpeg in a child process reads raw
 // RGB frames from a pipe and writes H.264 (yuv420p) in MP4, with a piece of
-// the soundtrack as its audio stream.
+// the decoded soundtrack as its audio stream.
 #pragma once
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 struct VideoRequest {
     std::string fileName;
     int width = 0;
     int height = 0;
     int framesPerSecond = 0;
-    std::string soundtrack;  // empty: a video without sound
-    int fromMs = 0;          // the piece of the soundtrack to use
+    // Interleaved 16-bit stereo at soundRate, played in a loop from time 0 as
+    // under the presentation; null or empty: a video without sound.
+    const std::vector<int16_t>* soundtrack = nullptr;
+    int soundRate = 0;
+    int fromMs = 0;  // the piece of the looped soundtrack to use
     int toMs = 0;
 };
 

@@ -1,0 +1,15 @@
+// "data/1.mp3", the presentation's soundtrack: read whole, as the player and
+// the offline capture both take it, and the lines printed about it on standard
+// output.
+#pragma once
+#include <vector>
+
+// Frames per second the soundtrack is decoded and mixed at.
+constexpr int soundtrackRate = 44100;
+
+// The file's bytes; empty after "Error!" and the reason on standard output.
+std::vector<unsigned char> readSoundtrackFile();
+// "Error!" and the sound library's text for `code`.
+void printSoundError(int code);
+// The soundtrack has played to its end and starts again.
+void printStreamEnd();
