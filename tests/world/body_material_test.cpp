@@ -73,11 +73,7 @@ class LitBodyTest : public RenderTest, public ::testing::WithParamInterface<Ligh
 TEST_P(LitBodyTest, IsBrighterOnTheSideFacingItsLight) {
     const LightCase& c = GetParam();
     WorldWriter w;
-    w.materialCount(1);
-    opaqueMaterial(w, {1, 1, 1});
-    w.objectCount(1);
-    squareBody(w, {0, 0, 0}, 0.8f, 0);
-    frontCamera(w);
+    squareScene(w, {1, 1, 1}, 0.8f);
     w.lightCount(1).newLight().lightEye(at(c.written)).lightColor({1, 1, 1}).lightIntensity(0.8f);
     World world;
     read(world, w);

@@ -17,11 +17,7 @@ protected:
 // the left to in front on the right (file order: height third).
 TEST_F(LightTrackTest, LitSideFollowsTheLightsSamples) {
     WorldWriter w;
-    w.materialCount(1);
-    opaqueMaterial(w, {1, 1, 1});
-    w.objectCount(1);
-    squareBody(w, {0, 0, 0}, 0.8f, 0);
-    frontCamera(w);
+    squareScene(w, {1, 1, 1}, 0.8f);
     w.lightCount(1).newLight().lightEye(at({0, -5, 0})).lightColor({1, 1, 1}).lightIntensity(0.8f);
     w.positionSamples({{30, {0.6f, 0.3f, 0}}, {0, {-0.6f, 0.3f, 0}}});
     World world;

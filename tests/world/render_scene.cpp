@@ -32,6 +32,14 @@ WorldWriter& squareBody(WorldWriter& w, Vec3 centre, float half, int32_t materia
     return w.bodyMaterial(material);
 }
 
+WorldWriter& squareScene(WorldWriter& w, Vec3 ambient, float half) {
+    w.materialCount(1);
+    opaqueMaterial(w, ambient);
+    w.objectCount(1);
+    squareBody(w, {0, 0, 0}, half, 0);
+    return frontCamera(w);
+}
+
 void RenderTest::SetUp() {
     GlTest::SetUp();
     initGLState();

@@ -24,6 +24,10 @@ WorldWriter& opaqueMaterial(WorldWriter& w, Vec3 ambient);
 // coordinates 0..1 from its lower-left corner.
 WorldWriter& squareBody(WorldWriter& w, Vec3 centre, float half, int32_t material, bool facingAway = false);
 
+// One material of this ambient colour on one square body of half size `half`
+// at the origin, seen through frontCamera; returns the camera's writer.
+WorldWriter& squareScene(WorldWriter& w, Vec3 ambient, float half);
+
 class RenderTest : public GlTest {
 protected:
     // Starts from the state the window leaves, whatever an earlier test did.

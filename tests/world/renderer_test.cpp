@@ -96,11 +96,7 @@ TEST_F(RendererTest, ResetAnimationRestartsBodiesCamerasAndLightEyesOnly) {
 // at the origin moves from the middle of the picture to its left.
 TEST_F(RendererTest, CameraTrackMovesTheView) {
     WorldWriter w;
-    w.materialCount(1);
-    opaqueMaterial(w, {1, 0, 0});
-    w.objectCount(1);
-    squareBody(w, {0, 0, 0}, 0.2f, 0);
-    frontCamera(w).positionSamples({{30, {1, 0, 0}}, {0, {0, 0, 0}}});
+    squareScene(w, {1, 0, 0}, 0.2f).positionSamples({{30, {1, 0, 0}}, {0, {0, 0, 0}}});
     World world;
     read(world, w);
     renderAt(world, 2000);
