@@ -6,7 +6,7 @@
 #include "script/loader.h"
 #include "script/timeline.h"
 
-void loadPresentation() {
+bool loadPresentation() {
     // A missing font sheet or light picture leaves its number empty; nothing says so.
     loadJpegTexture(0, "data/font.jpg");
     createRenderTargetTexture(1, renderTargetSize());
@@ -18,5 +18,5 @@ void loadPresentation() {
     seedLinePool(0.0f, -0.5f, -3.0f);
     createCirclePool();
 
-    loadScript(timeline, "data/errortest.qms");
+    return loadScript(timeline, "data/errortest.qms");
 }

@@ -3,4 +3,5 @@
 // and image it names. The player and the offline capture share it.
 #pragma once
 
-void loadPresentation();
+// False when the scene script cannot be opened (said on standard error).
+[[nodiscard]] bool loadPresentation();

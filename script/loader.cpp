@@ -8,17 +8,13 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 namespace {
 
 std::FILE* openScript(const char* fileName) {
     std::FILE* file = std::fopen(fileName, "r");
-    if (!file) {
-        std::fprintf(stderr, "helix7: cannot open scene script %s: %s\n", fileName, std::strerror(errno));
-        std::exit(1);
-    }
+    if (!file) std::fprintf(stderr, "helix7: cannot open scene script %s: %s\n", fileName, std::strerror(errno));
     return file;
 }
 
@@ -101,17 +97,23 @@ void releaseScript(Timeline& timeline) {
     timeline = Timeline{};
 }
 
-void loadScript(Timeline& timeline, const char* fileName) {
+bool loadScript(Timeline& timeline, const char* fileName) {
     releaseScript(timeline);
 
     std::FILE* file = openScript(fileName);
+    if (!file) return false;
     countLines(timeline, file);
     std::fclose(file);
 
     allocate(timeline);
 
     file = openScript(fileName);
+    if (!file) {
+        releaseScript(timeline);
+        return false;
+    }
     readLines(timeline, file);
     std::fclose(file);
     report("qmrs loaded: %i timesteps", timeline.eventCount);
+    return true;
 }

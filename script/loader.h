@@ -5,9 +5,10 @@
 
 // Reads the script in two passes: one counts what to allocate, the next loads
 // every world and image at its line and fills the events in file order.
-// Ends the process with status 1 when the script cannot be opened. A second
+// False, with "helix7: cannot open scene script FILE: REASON" on standard
+// error and an empty timeline, when the script cannot be opened. A second
 // call replaces everything the first one allocated.
-void loadScript(Timeline& timeline, const char* fileName);
+[[nodiscard]] bool loadScript(Timeline& timeline, const char* fileName);
 
 // Frees the worlds, colours, events and images of the last load and leaves
 // the timeline empty, as it is before the first load.

@@ -296,9 +296,12 @@ TEST_F(ScriptTest, CanBeLoadedAgain) {
     EXPECT_EQ(timeline.events[1].code, 220);
 }
 
-using ScriptDeathTest = ScriptTest;
-
-TEST_F(ScriptDeathTest, AMissingScriptEndsTheProcess) {
-    EXPECT_EXIT(loadScript(timeline, "/nonexistent/errortest.qms"), ::testing::ExitedWithCode(1),
-                "helix7: cannot open scene script /nonexistent/errortest.qms: No such file or directory");
+TEST_F(ScriptTest, AMissingScriptIsReportedByTheResultAndLeavesTheTimelineEmpty) {
+    load("createColorRGB 0 : 1 1 1\nplayScene 0 1 2\n");
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(loadScript(timeline, "/nonexistent/errortest.qms"));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "helix7: cannot open scene script /nonexistent/errortest.qms: No such file or directory\n");
+    EXPECT_EQ(timeline.colorCount + timeline.eventCount, 0) << "the earlier load is given back";
+    EXPECT_EQ(timeline.events, nullptr);
 }

@@ -263,7 +263,10 @@ int runCapture(int argc, char** argv) {
         return exitInputFailure;
     }
     if (!openOffscreenContext()) return exitInputFailure;
-    loadPresentation();
+    if (!loadPresentation()) {
+        closeWindow();
+        return exitInputFailure;
+    }
     startMusic();
 
     Outputs outputs;
