@@ -1,29 +1,97 @@
 #include "app/entry.h"
 
+#include "app/command_line.h"
 #include "shared/display_options.h"
 #include "app/frame_loop.h"
 #include "app/startup.h"
 #include "app/window.h"
 #include "media/music.h"
+#include "platform/end_signals.h"
 #include "platform/message_box.h"
 
+#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
-int WinMain() {
+namespace {
+
+constexpr int exitEnded = 0;         // the run ended as asked, or the viewer cancelled
+constexpr int exitCannotPlay = 1;    // the presentation could not be played
+constexpr int exitBadArguments = 2;  // bad arguments or presentation folder
+
+bool enterPresentationFolder(const std::string& directory) {
+    if (directory.empty()) return true;
+    struct stat status;
+    if (stat(directory.c_str(), &status) != 0) {
+        std::fprintf(stderr, "helix7: cannot open the presentation folder %s: %s\n", directory.c_str(),
+                     std::strerror(errno));
+        return false;
+    }
+    if (!S_ISDIR(status.st_mode)) {
+        std::fprintf(stderr, "helix7: %s is not a folder\n", directory.c_str());
+        return false;
+    }
+    if (chdir(directory.c_str()) != 0) {
+        std::fprintf(stderr, "helix7: cannot enter the presentation folder %s: %s\n", directory.c_str(),
+                     std::strerror(errno));
+        return false;
+    }
+    return true;
+}
+
+// The start-up box, when the display was not chosen on the command line.
+// Returns the exit status when the run must not go on.
+std::optional<int> askToStart() {
+    switch (platform::showStartupBox()) {
+    case platform::StartupAnswer::ok: return std::nullopt;
+    case platform::StartupAnswer::cancel: return exitEnded;
+    case platform::StartupAnswer::notShown: break;
+    }
+    std::fputs("helix7: the start-up box could not be shown, so the presentation does not start unasked; "
+               "\"helix7 --window\" or \"helix7 --fullscreen\" starts it without the box\n",
+               stderr);
+    return exitCannotPlay;
+}
+
+int play(const CommandLine& commandLine) {
+    if (!enterPresentationFolder(commandLine.directory)) return exitBadArguments;
+    platform::catchEndSignals();
     std::remove("log.txt");
-    if (platform::showStartupBox() == 0) std::exit(0);
-    if (!openWindow("helix7", displayOptions.width, displayOptions.height, displayOptions.colourBits,
-                    displayOptions.fullscreen))
-        return 0;
-    // Every end after the window exists goes through closeWindow, which gives
-    // the display its mode back.
+    const bool asked = commandLine.display == DisplayChoice::ask;
+    if (asked) {
+        if (std::optional<int> status = askToStart()) return *status;
+    }
+    if (platform::endSignalReceived()) return exitEnded;
+    const bool fullscreen = commandLine.display != DisplayChoice::window;
+    if (!openWindow("helix7", displayOptions.width, displayOptions.height, displayOptions.colourBits, fullscreen,
+                    asked ? ModeRefused::askForWindow : ModeRefused::fail))
+        return asked ? exitEnded : exitCannotPlay;
     if (!loadPresentation()) {
         closeWindow();
-        return 1;
+        return exitCannotPlay;
     }
     startMusic();
     runFrameLoop();
     closeWindow();
-    return 0;
+    return exitEnded;
+}
+
+}  // namespace
+
+int WinMain(int argc, const char* const argv[]) {
+    const CommandLine commandLine = parseCommandLine(argc, argv);
+    switch (commandLine.request) {
+    case Request::help: std::fputs(helpText, stdout); return exitEnded;
+    case Request::version: std::puts("helix7 " HELIX7_VERSION); return exitEnded;
+    case Request::badUsage:
+        std::fprintf(stderr, "helix7: %s\n%sTry 'helix7 --help' for more information.\n", commandLine.error.c_str(),
+                     usageLine);
+        return exitBadArguments;
+    case Request::play: break;
+    }
+    return play(commandLine);
 }

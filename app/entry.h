@@ -1,4 +1,5 @@
-// The program's entry: start-up box, window, content, music, frame loop.
+// The program's entry: command line, start-up box, window, content, music,
+// frame loop. Returns the process's exit status.
 #pragma once
 
-int WinMain();
+int WinMain(int argc, const char* const argv[]);

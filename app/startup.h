@@ -3,5 +3,5 @@
 // and image it names. The player and the offline capture share it.
 #pragma once
 
-// False when the scene script cannot be read (after a line on standard error).
-bool loadPresentation();
+// False when the scene script cannot be opened (said on standard error).
+[[nodiscard]] bool loadPresentation();

@@ -10,6 +10,8 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <cstdio>
+
 platform::Window* windowHandle = nullptr;
 platform::DeviceContext* deviceContext = nullptr;
 platform::GLContext* glContext = nullptr;
@@ -28,13 +30,18 @@ void reportError(const char* text) { platform::showMessageBox(text, "vorlunk", M
 
 void presentFrame() { platform::swapBuffers(deviceContext); }
 
-bool openWindow(const char* title, int width, int height, int bits, bool fullscreen) {
+bool openWindow(const char* title, int width, int height, int bits, bool fullscreen, ModeRefused whenRefused) {
     displayOptions.fullscreen = fullscreen;
     if (!platform::registerWindowClass(windowProcedure)) {
         reportError("Failed To Register The Window Class.");
         return false;
     }
     if (displayOptions.fullscreen && !platform::changeDisplayMode(width, height, bits)) {
+        if (whenRefused == ModeRefused::fail) {
+            std::fprintf(stderr, "helix7: fullscreen not available: the display has no %d x %d mode with %d-bit colour\n",
+                         width, height, bits);
+            return false;
+        }
         int answer = platform::showMessageBox("fullscreen not available, use windowed mode?", "vorlund", MB_YESNO,
                                               MB_ICONEXCLAMATION);
         if (answer != IDYES) {
@@ -45,14 +52,15 @@ bool openWindow(const char* title, int width, int height, int bits, bool fullscr
     }
     if (displayOptions.fullscreen) platform::showCursor(false);
 
+    // The pixel format is bound to the window when it is created.
+    platform::PixelFormatDescriptor pixelFormat;
+    pixelFormat.colourBits = bits;
+    int format = platform::choosePixelFormat(pixelFormat);
+    if (!format) return failOpen("Can't Find A Suitable PixelFormat.");
     windowHandle = platform::createWindow(title, width, height, displayOptions.fullscreen);
     if (!windowHandle) return failOpen("Window Creation Error.");
     deviceContext = platform::getDeviceContext(windowHandle);
     if (!deviceContext) return failOpen("Can't Create A GL Device Context.");
-    platform::PixelFormatDescriptor pixelFormat;
-    pixelFormat.colourBits = bits;
-    int format = platform::choosePixelFormat(deviceContext, pixelFormat);
-    if (!format) return failOpen("Can't Find A Suitable PixelFormat.");
     if (!platform::setPixelFormat(deviceContext, format, pixelFormat)) return failOpen("Can't Set The PixelFormat.");
     glContext = platform::createContext(deviceContext);
     if (!glContext) return failOpen("Can't Create A GL Rendering Context.");
@@ -73,12 +81,14 @@ void closeWindow() {
         if (!platform::deleteContext(glContext)) reportError("Release Rendering Context Failed.");
         glContext = nullptr;
     }
-    if (deviceContext && !platform::releaseDeviceContext(windowHandle, deviceContext)) {
-        reportError("Release Device Context Failed.");
+    // A handle is forgotten whether or not releasing it worked: a second call
+    // must not release it again.
+    if (deviceContext) {
+        if (!platform::releaseDeviceContext(windowHandle, deviceContext)) reportError("Release Device Context Failed.");
         deviceContext = nullptr;
     }
-    if (windowHandle && !platform::destroyWindow(windowHandle)) {
-        reportError("Could Not Release hWnd.");
+    if (windowHandle) {
+        if (!platform::destroyWindow(windowHandle)) reportError("Could Not Release hWnd.");
         windowHandle = nullptr;
     }
 }

@@ -10,11 +10,17 @@ extern platform::Window* windowHandle;
 extern platform::DeviceContext* deviceContext;
 extern platform::GLContext* glContext;
 
+// What openWindow does when the display refuses the fullscreen mode: ask the
+// viewer whether to run in a window, or fail with a line on standard error.
+enum class ModeRefused { askForWindow, fail };
+
 // Opens the window with an active context, the initial GL state and the
 // projection; false after its message box (and after undoing what it did).
-bool openWindow(const char* title, int width, int height, int bits, bool fullscreen);
+bool openWindow(const char* title, int width, int height, int bits, bool fullscreen,
+                ModeRefused whenRefused = ModeRefused::askForWindow);
 // Restores the display mode and releases context, device context and window;
-// safe on a partly built window.
+// safe on a partly built window, and forgets every handle, so a second call
+// does nothing.
 void closeWindow();
 void resizeViewport(int width, int height);
 bool initGLState();

@@ -95,7 +95,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::fclose(script);
     // Each run starts from the texture numbers of a fresh start-up.
     std::filesystem::current_path(fixtureFolder);
-    loadScript(timeline, scriptPath.c_str());
+    // The script was just written, so it opens; a failure is a finding.
+    if (!loadScript(timeline, scriptPath.c_str())) std::abort();
     std::filesystem::current_path(startFolder);
 
     // Give back what the run took, so that the next starts from a fresh

@@ -1,11 +1,14 @@
 // Message boxes over SDL2. SDL can show a box before (or without) its video
-// subsystem; when it cannot, the box is answered on standard error.
+// subsystem; without a display the box is answered on standard error.
 #include "platform/message_box.h"
+
+#include "platform/end_signals.h"
 
 #include <SDL.h>
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace platform {
@@ -42,24 +45,53 @@ bool displayAvailable() {
     return SDL_getenv("DISPLAY") || SDL_getenv("WAYLAND_DISPLAY");
 }
 
-// Shows the box; the first button is the default for Enter, the last one
-// answers Escape. Returns the pressed button's id, or the first button's id
-// when no box could be shown.
-int runBox(const char* caption, const char* text, Uint32 flags, const std::vector<Button>& buttons) {
-    if (displayAvailable()) {
-        std::vector<SDL_MessageBoxButtonData> data;
-        for (size_t i = 0; i < buttons.size(); ++i) {
-            Uint32 buttonFlags = 0;
-            if (i == 0) buttonFlags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
-            if (i + 1 == buttons.size()) buttonFlags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
-            data.push_back({buttonFlags, buttons[i].id, buttons[i].label});
-        }
-        SDL_MessageBoxData box{flags, nullptr, caption, text, int(data.size()), data.data(), nullptr};
-        int pressed = 0;
-        if (SDL_ShowMessageBox(&box, &pressed) == 0) return pressed;
+std::optional<int> showOnDisplay(const char* caption, const char* text, Uint32 flags,
+                                 const std::vector<Button>& buttons) {
+    std::vector<SDL_MessageBoxButtonData> data;
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        Uint32 buttonFlags = 0;
+        if (i == 0) buttonFlags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+        if (i + 1 == buttons.size()) buttonFlags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+        data.push_back({buttonFlags, buttons[i].id, buttons[i].label});
     }
-    std::fprintf(stderr, "%s: %s\n", caption, text);
-    return buttons.front().id;
+    SDL_MessageBoxData box{flags | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT, nullptr, caption, text, int(data.size()),
+                           data.data(), nullptr};
+    int pressed = 0;
+    SDL_ClearError();
+    setMessageBoxShowing(true);
+    const bool shown = SDL_ShowMessageBox(&box, &pressed) == 0;
+    setMessageBoxShowing(false);
+    if (shown) return pressed;
+    return std::nullopt;
+}
+
+// Shows the box; the first button is the default for Enter, the last one
+// answers Escape, the window manager's close button and a signal to end.
+// Without a display the caption and text go to standard error and the first
+// button answers. nullopt: a display is there but the box could not be shown
+// (said on standard error, with the box's text).
+std::optional<int> runBox(const char* caption, const char* text, Uint32 flags, const std::vector<Button>& buttons) {
+    const int escapeAnswer = buttons.back().id;
+    if (endSignalReceived()) {
+        std::fprintf(stderr, "%s: %s\n", caption, text);
+        return escapeAnswer;
+    }
+    if (!displayAvailable()) {
+        std::fprintf(stderr, "%s: %s\n", caption, text);
+        return buttons.front().id;
+    }
+    const std::optional<int> pressed = showOnDisplay(caption, text, flags, buttons);
+    if (endSignalReceived()) return escapeAnswer;
+    if (!pressed) {
+        // SDL's own X11 box fails in a child process whose reason is lost;
+        // the usual one is a missing core font.
+        std::fprintf(stderr,
+                     "helix7: cannot show the message box \"%s\" on the display: %s "
+                     "(SDL draws it with the X core fonts; Debian package xfonts-base)\n%s: %s\n",
+                     caption, SDL_GetError(), caption, text);
+        return std::nullopt;
+    }
+    return *pressed == -1 ? escapeAnswer : *pressed;
 }
 
 }  // namespace
@@ -67,12 +99,16 @@ int runBox(const char* caption, const char* text, Uint32 flags, const std::vecto
 void sendMessageBoxesToStandardError(bool enabled) { boxesToStandardError = enabled; }
 
 int showMessageBox(const char* text, const char* caption, unsigned buttons, unsigned icon) {
-    return runBox(caption, text, flagsFor(icon), buttonsFor(buttons));
+    const std::vector<Button> choices = buttonsFor(buttons);
+    return runBox(caption, text, flagsFor(icon), choices).value_or(choices.front().id);
 }
 
-int showStartupBox() {
+StartupAnswer showStartupBox() {
     // The box has no title of its own: the window manager shows the program name.
-    return runBox("helix7", "duskhollow", SDL_MESSAGEBOX_INFORMATION, {{1, "ok"}, {0, "cancel"}});
+    const std::optional<int> answer =
+        runBox("helix7", "duskhollow", SDL_MESSAGEBOX_INFORMATION, {{IDOK, "ok"}, {IDCANCEL, "cancel"}});
+    if (!answer) return StartupAnswer::notShown;
+    return *answer == IDOK ? StartupAnswer::ok : StartupAnswer::cancel;
 }
 
 }  // namespace platform

@@ -1,7 +1,10 @@
 // Modal message boxes: caption, text, a set of buttons and an icon, answered
-// with the button that was pressed. Without a display (or when boxes are sent
-// to standard error on purpose) the caption and text are printed there and the
-// box answers with its default button.
+// with the button that was pressed. Closing a box with the window manager's
+// close button answers like Escape (the last button). Without a display (or
+// when boxes are sent to standard error on purpose) the caption and text are
+// printed there and the box answers with its default (first) button. With a
+// display, a box that cannot be shown says why on standard error; once a
+// signal has asked the run to end, boxes answer like Escape without showing.
 #pragma once
 
 constexpr unsigned MB_OK = 0x0;
@@ -18,12 +21,18 @@ constexpr int IDNO = 7;
 
 namespace platform {
 
+// The pressed button's id; the default button when a display is there but the
+// box could not be shown.
 int showMessageBox(const char* text, const char* caption, unsigned buttons, unsigned icon);
 
 // Tools and tests that must never block on a box call this once.
 void sendMessageBoxesToStandardError(bool enabled);
 
-// The start-up box: returns 1 for "ok" (Enter) and 0 for "cancel" (Escape).
-int showStartupBox();
+enum class StartupAnswer { ok, cancel, notShown };
+
+// The start-up box, "duskhollow" with "ok" (Enter) and "cancel" (Escape).
+// notShown: a display is there but the box could not be shown; the viewer has
+// not been asked.
+StartupAnswer showStartupBox();
 
 }  // namespace platform

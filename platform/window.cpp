@@ -1,6 +1,7 @@
 // Window, context and message pump over SDL2.
 #include "platform/window.h"
 
+#include "platform/end_signals.h"
 #include "platform/icon.h"
 
 #include <SDL.h>
@@ -15,6 +16,7 @@ std::deque<Message> messageQueue;
 SDL_DisplayMode fullscreenMode{};
 bool displayModeChanged = false;
 SDL_Window* fullscreenWindow = nullptr;
+bool endSignalPosted = false;
 
 SDL_Window* sdl(Window* window) { return reinterpret_cast<SDL_Window*>(window); }
 SDL_Window* sdl(DeviceContext* deviceContext) { return reinterpret_cast<SDL_Window*>(deviceContext); }
@@ -60,14 +62,19 @@ void translateEvent(const SDL_Event& event) {
         case SDL_WINDOWEVENT_MINIMIZED: post(window, WM_ACTIVATE, uintptr_t(makeLong(0, 1)), 0); break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN: post(window, WM_ACTIVATE, uintptr_t(makeLong(1, 0)), 0); break;
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-            post(window, WM_SIZE, 0, makeLong(uint16_t(event.window.data1), uint16_t(event.window.data2)));
+        case SDL_WINDOWEVENT_SIZE_CHANGED: {
+            // The event's size is in window coordinates; the viewport wants pixels.
+            int width = 0, height = 0;
+            SDL_GL_GetDrawableSize(window, &width, &height);
+            post(window, WM_SIZE, 0, makeLong(uint16_t(width), uint16_t(height)));
             break;
+        }
         case SDL_WINDOWEVENT_CLOSE: post(window, WM_CLOSE, 0, 0); break;
         default: break;
         }
         break;
     }
+    case SDL_QUIT: post(nullptr, WM_CLOSE, 0, 0); break;
     default: break;
     }
 }
@@ -136,7 +143,7 @@ DeviceContext* getDeviceContext(Window* window) {
 
 bool releaseDeviceContext(Window*, DeviceContext*) { return true; }
 
-int choosePixelFormat(DeviceContext*, const PixelFormatDescriptor& descriptor) {
+int choosePixelFormat(const PixelFormatDescriptor& descriptor) {
     int channelBits = descriptor.colourBits >= 24 ? 8 : 5;
     bool ok = SDL_GL_SetAttribute(SDL_GL_RED_SIZE, channelBits) == 0 &&
               SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, channelBits) == 0 &&
@@ -164,6 +171,10 @@ bool deleteContext(GLContext* context) {
 void swapBuffers(DeviceContext* deviceContext) { SDL_GL_SwapWindow(sdl(deviceContext)); }
 
 bool peekMessage(Message& message) {
+    if (endSignalReceived() && !endSignalPosted) {
+        endSignalPosted = true;
+        post(nullptr, WM_CLOSE, 0, 0);
+    }
     if (messageQueue.empty()) {
         SDL_Event event;
         while (SDL_PollEvent(&event)) translateEvent(event);

@@ -1,10 +1,12 @@
 // The window, its OpenGL context and the message pump, over SDL2.
 //
 // The calls follow the steps of a Win32 OpenGL start-up (register a class,
-// switch the display mode, create the window, get its device context, set a
-// pixel format, create and activate a context) so that the engine can report
-// each step's failure as it always has. Each step does the SDL work that
-// corresponds to it.
+// switch the display mode, choose a pixel format, create the window, get its
+// device context, set the pixel format, create and activate a context) so that
+// the engine can report each step's failure as it always has. Each step does
+// the SDL work that corresponds to it. Under X11 a window's pixel format is
+// fixed when the window is created, so it is chosen before createWindow and
+// setPixelFormat only confirms it.
 #pragma once
 #include "platform/messages.h"
 
@@ -37,7 +39,9 @@ void showWindow(Window* window);
 
 DeviceContext* getDeviceContext(Window* window);
 bool releaseDeviceContext(Window* window, DeviceContext* deviceContext);
-int choosePixelFormat(DeviceContext* deviceContext, const PixelFormatDescriptor& descriptor);
+// Asks for the descriptor's format for the windows created from now on;
+// 0 when it cannot be asked for, else the format's number.
+int choosePixelFormat(const PixelFormatDescriptor& descriptor);
 bool setPixelFormat(DeviceContext* deviceContext, int format, const PixelFormatDescriptor& descriptor);
 
 GLContext* createContext(DeviceContext* deviceContext);
@@ -46,6 +50,8 @@ bool deleteContext(GLContext* context);
 void swapBuffers(DeviceContext* deviceContext);
 
 // The message queue. peekMessage removes and returns the next waiting message.
+// A signal to end the run (platform/end_signals.h) arrives as one WM_CLOSE,
+// as does SDL's own request to quit.
 bool peekMessage(Message& message);
 intptr_t dispatchMessage(const Message& message);
 void postQuitMessage(int exitCode);

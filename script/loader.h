@@ -10,7 +10,7 @@
 // standard error, when the script cannot be read (missing, not a regular
 // file); the timeline is then empty. A second call replaces everything the
 // first one allocated.
-bool loadScript(Timeline& timeline, const char* fileName);
+[[nodiscard]] bool loadScript(Timeline& timeline, const char* fileName);
 
 // The applying half of loadScript, for a script already read.
 void applyScript(Timeline& timeline, const ParsedScript& script);

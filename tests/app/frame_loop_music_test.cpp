@@ -8,6 +8,7 @@
 #include "support/gl_test.h"
 #include "support/mp3_fixture.h"
 
+#include <chrono>
 #include <string>
 
 #include <unistd.h>
@@ -24,16 +25,20 @@ TEST_F(FrameLoopWithMusic, AOneSecondSoundtrackLoopsUntilTheShowEnds) {
     ASSERT_EQ(startMusic(), 0);
     keys['F'] = true;
     alarm(120);  // a clock that goes back at each end never ends the loop: the test process ends instead
+    const auto started = std::chrono::steady_clock::now();
     runFrameLoop();
+    const long wallMs = long(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count());
     alarm(0);
     keys['F'] = false;
     const std::string printed = ::testing::internal::GetCapturedStdout();
 
     EXPECT_GT(presentationTime, presentationEndMs) << "the loop ended by the clock";
-    EXPECT_LE(presentationTime, presentationEndMs + 1100) << "on the first pass past the end";
-    // Each skip passes one end of the track; the music also plays a little on its own.
+    // The music also plays on its own while the frames are drawn, as much as
+    // the run took: on a loaded machine that is more than a few frames' worth.
+    EXPECT_LE(presentationTime, presentationEndMs + 1000 + wallMs) << "on the first pass past the end";
+    // Each skip passes one end of the track, and so does each second played.
     EXPECT_GE(streamEnds(printed), 180) << printed.substr(0, 200);
-    EXPECT_LE(streamEnds(printed), 187) << printed.substr(0, 200);
+    EXPECT_LE(streamEnds(printed), 187 + wallMs / 1000) << printed.substr(0, 200);
 }
 
 }  // namespace

@@ -65,3 +65,34 @@ TEST_F(ScreenshotTest, NumbersAdvanceAlsoWhenTheFileCannotBeWritten) {
     EXPECT_TRUE(std::filesystem::exists("image002.ppm"));
     EXPECT_EQ(screenshotCounter, 3);
 }
+
+TEST_F(ScreenshotTest, AnOddWidthIsReadRowByRowWithoutWritingPastTheBuffer) {
+    // 7 pixels of 3 bytes make rows of 21 bytes, which a pack alignment of 4
+    // would pad to 24. Each of the three rows has its own colour.
+    constexpr int width = 7, height = 3;
+    const Rgb rows[height] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}};  // bottom row first
+    glEnable(GL_SCISSOR_TEST);
+    for (int y = 0; y < height; ++y) {
+        glScissor(0, y, width, 1);
+        glClearColor(rows[y].r / 255.0f, rows[y].g / 255.0f, rows[y].b / 255.0f, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glDisable(GL_SCISSOR_TEST);
+
+    constexpr size_t frameBytes = size_t(width) * height * 3;
+    constexpr unsigned char guard = 0xAB;
+    std::vector<unsigned char> buffer(frameBytes + 16, guard);
+    readFrame(buffer.data(), width, height);
+
+    for (size_t i = frameBytes; i < buffer.size(); ++i) ASSERT_EQ(buffer[i], guard) << "written past the frame at " << i;
+    for (int row = 0; row < height; ++row) {
+        const Rgb expected = rows[height - 1 - row];  // the top row comes first
+        for (int x = 0; x < width; ++x) {
+            const unsigned char* p = buffer.data() + (size_t(row) * width + x) * 3;
+            EXPECT_TRUE(near({p[0], p[1], p[2]}, expected, 0)) << "row " << row << ", pixel " << x;
+        }
+    }
+    GLint alignment = 0;
+    glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
+    EXPECT_EQ(alignment, 4) << "the pack alignment is left as it was";
+}

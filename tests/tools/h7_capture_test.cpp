@@ -93,7 +93,9 @@ TEST(H7Capture, AMissingScriptEndsWithStatusOne) {
     const std::string dir = makeDataDirectory("noscript");
     const H7Result result = runH7("capture --to 100", dir);
     EXPECT_EQ(result.status, 1);
-    EXPECT_NE(result.err.find("data/errortest.qms"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("helix7: cannot open scene script data/errortest.qms: No such file or directory\n"),
+              std::string::npos)
+        << result.err;
 }
 
 TEST(H7Capture, TheVideoHasOnePictureStreamAndTheSoundOfItsSpan) {

@@ -261,7 +261,10 @@ int runCapture(int argc, char** argv) {
         return exitInputFailure;
     }
     if (!openOffscreenContext()) return exitInputFailure;
-    if (!loadPresentation()) return exitInputFailure;
+    if (!loadPresentation()) {
+        closeWindow();
+        return exitInputFailure;
+    }
     FrameSoundtrack soundtrack;
     soundtrack.start();
 
