@@ -1,4 +1,4 @@
-#include "platform/icon.h"
+#include "platform/sdl/icon.h"
 
 #include <SDL.h>
 

@@ -2,7 +2,7 @@
 #include "platform/window.h"
 
 #include "platform/end_signals.h"
-#include "platform/icon.h"
+#include "platform/sdl/icon.h"
 
 #include <SDL.h>
 
