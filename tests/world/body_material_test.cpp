@@ -158,6 +158,46 @@ INSTANTIATE_TEST_SUITE_P(Maps, TexturedBodyTest,
                                            MapCase{"UpperLeftTexelOnly", 0.5f, 0.5f, 0, 0.5f, blue, blue, blue, blue}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A face may name texture vertices its body lacks: such a corner takes the
+// texel at (0, 0), the red lower left, and the world still loads.
+struct MissingTextureVerticesCase {
+    const char* name;
+    std::vector<TextureVertex> textureVertices;
+    std::vector<TextureFaceRecord> textureFaces;
+};
+
+void PrintTo(const MissingTextureVerticesCase& c, std::ostream* os) { *os << c.name; }
+
+class MissingTextureVerticesTest : public RenderTest,
+                                   public ::testing::WithParamInterface<MissingTextureVerticesCase> {};
+
+TEST_P(MissingTextureVerticesTest, DrawTheTexelAtTheOrigin) {
+    const MissingTextureVerticesCase& c = GetParam();
+    makeTexture(40, 2, 2, {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255});
+    WorldWriter w;
+    w.materialCount(1);
+    opaqueMaterial(w, {1, 1, 1}).diffuseMap();
+    w.objectCount(1).newBody().vertices({{-0.8f, -0.8f, 0}, {0.8f, -0.8f, 0}, {0.8f, 0.8f, 0}, {-0.8f, 0.8f, 0}});
+    w.faces({{0, 0, 1, 2}, {0, 0, 2, 3}});
+    if (!c.textureVertices.empty()) w.textureVertices(c.textureVertices);
+    if (!c.textureFaces.empty()) w.textureFaces(c.textureFaces);
+    w.bodyMaterial(0);
+    frontCamera(w);
+    lightBehind(w);
+    World world;
+    read(world, w);
+    world.materials[0].diffuseMap->texture = 40;
+    renderAt(world, 0);
+    for (float x : {-0.4f, 0.4f})
+        for (float y : {-0.4f, 0.4f}) EXPECT_TRUE(near(pixel(screenX(x), screenY(y)), red)) << x << ", " << y;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faces, MissingTextureVerticesTest,
+    ::testing::Values(MissingTextureVerticesCase{"WithoutTextureVertices", {}, {}},
+                      MissingTextureVerticesCase{"IndicesPastTheEnd", {{0, 0}, {1, 1}}, {{2, 7, -1}, {2, 100, 3}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A red square in front of a green one that is drawn after it.
 struct TranslucencyCase {
     const char* name;
