@@ -272,8 +272,8 @@ bool Chunk::readRecordCount(int32_t& n, size_t recordSize, size_t elementSize) {
     return affordArray(n, elementSize);
 }
 
-// An empty array takes no memory; any other also pays for what operator
-// new[] keeps in front of it.
+// An empty array takes no memory; any other also pays for the element count
+// that operator new[] keeps in front of elements with a destructor.
 bool Chunk::affordArray(int32_t n, size_t elementSize) {
     if (n == 0 || afford(uint64_t(n) * elementSize + sizeof(size_t))) return true;
     return damaged("count %d over the memory budget", n);
