@@ -5,6 +5,9 @@ TEST_BUILD ?= build-test
 CONTENT_BUILD ?= build-content
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
+# Every target runs under these: inputs up to 1 MiB, and memory limits that a
+# reader bounded by a multiple of its input stays well inside.
+FUZZ_LIMITS := -rss_limit_mb=2048 -malloc_limit_mb=1536 -max_len=1048576
 FUZZ_TARGETS := $(patsubst fuzz/%_fuzz.cpp,%,$(wildcard fuzz/*_fuzz.cpp))
 JOBS ?= $(shell nproc)
 WERROR := $(if $(CI),ON,OFF)
@@ -80,7 +83,7 @@ fuzz: deps $(FUZZ_BUILD)/build.ninja
 		if [ -x $(FUZZ_BUILD)/fuzz/$${name}_seeds ]; then $(FUZZ_BUILD)/fuzz/$${name}_seeds $$corpus || exit 1; fi; \
 		dict=; if [ -f fuzz/$$name.dict ]; then dict=-dict=fuzz/$$name.dict; fi; \
 		echo "make fuzz: $$name for $(FUZZ_SECONDS) s"; \
-		$(FUZZ_BUILD)/fuzz/$${name}_fuzz $$dict -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+		$(FUZZ_BUILD)/fuzz/$${name}_fuzz $$dict $(FUZZ_LIMITS) -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
 			-artifact_prefix=$(CURDIR)/fuzz-corpus/$$name- $$corpus || exit 1; \
 	done
 

@@ -4,7 +4,7 @@
 // tracks, then times loadWorld on the file (in the page cache) against
 // reading the same file into memory, and measures the peak memory the load
 // needs in a fresh process against the size of the loaded model.
-// Goals: load time / read time <= 2.0; peak memory / model size <= 1.5.
+// Goals: load time / read time <= 1.5; peak memory / model size <= 1.5.
 #include "tools/worldwriter/world_writer.h"
 #include "world/loader.h"
 #include "world/world.h"
@@ -208,7 +208,7 @@ int main(int argc, char** argv) {
                 bodyCount * 2 * (gridSide - 1) * (gridSide - 1), bodyCount);
     std::printf("read bytes into memory: %8.2f ms processor time (median of %d)\n", readMs, runs);
     std::printf("loadWorld:              %8.2f ms processor time (median of %d)\n", loadMs, runs);
-    std::printf("load / read time:       %8.2f   (goal <= 2.0)\n", loadMs / readMs);
+    std::printf("load / read time:       %8.2f   (goal <= 1.5)\n", loadMs / readMs);
     std::printf("model size:             %8.2f MiB\n", double(model) / (1 << 20));
     std::printf("peak memory of a load:  %8.2f MiB\n", double(peakBytes) / (1 << 20));
     std::printf("peak / model size:      %8.2f   (goal <= 1.5)\n", double(peakBytes) / double(model));

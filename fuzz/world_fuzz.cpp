@@ -1,6 +1,7 @@
 // Loads a world from arbitrary bytes, then touches everything the renderer
-// indexes without checking: face vertices (normals), texture vertices of
-// diffuse-mapped bodies, position keys and line points.
+// indexes without checking: face vertices (normals), position keys and line
+// points. (Texture vertices are looked up with a check: a missing one is
+// drawn as (0, 0).)
 #include "world/loader.h"
 #include "world/world.h"
 
@@ -13,15 +14,6 @@ void play(Node& node) {
     for (int32_t ms : {0, 40, 1000, 100000}) {
         node.samplePosition(ms);
     }
-}
-
-float touchTextureVertices(const Body& body) {
-    float sum = 0.0f;
-    if (!body.material || !body.material->hasDiffuseMap) return sum;
-    for (int32_t f = 0; f < body.faceCount; ++f) {
-        for (int32_t index : body.faces[f].textureVertexIndices) sum += body.textureVertices[index].u;
-    }
-    return sum;
 }
 
 float touchLinePoints(const Shape& shape) {
@@ -43,7 +35,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int32_t i = 0; i < world.bodyCount; ++i) {
         Body& body = world.bodies[i];
         body.computeNormals(body.material && body.material->twoSided);
-        sink = sink + touchTextureVertices(body);
         play(body.node);
     }
     for (int32_t i = 0; i < world.cameraCount; ++i) {

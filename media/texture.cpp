@@ -38,6 +38,13 @@ bool loadJpegTexture(int32_t number, const char* named) {
     const char* path = file.c_str();
     platform::JpegHeader header = platform::readJpegHeader(path);
     if (header.height == 0) return false;
+    if (!header.withinLimit()) {
+        char line[160];
+        std::snprintf(line, sizeof line, "picture too large (%d x %d, limit %d): %s", header.width, header.height,
+                      platform::jpegSideLimit, path);
+        console.print(line);
+        return false;
+    }
 
     const size_t pixelCount = size_t(header.width) * size_t(header.height);
     auto* rgb = static_cast<unsigned char*>(std::malloc(pixelCount * 3));

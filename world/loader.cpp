@@ -3,10 +3,12 @@
 // The format has no header and no chunk lengths: order alone gives it
 // structure, and a writer is trusted to keep it. We keep every tolerant rule
 // (unknown identifiers, identifier 0, text limits, trailing bytes) but check
-// whatever could make us read or write outside memory: counts against the
-// bytes that remain, indices against their arrays, element cursors against
-// their openers and counts. The first broken rule ends the load with a
-// message and leaves the world as it was constructed.
+// whatever could make us read or write outside memory or take memory the
+// file does not pay for: counts of records that follow at once against the
+// bytes that remain, every allocation against the file's memory budget
+// (WorldFile), the vertex indices of faces against their arrays, element
+// cursors against their openers and counts. The first broken rule ends the
+// load with a message and leaves the world as it was constructed.
 #include "world/loader.h"
 
 #include "shared/report_error.h"
@@ -89,6 +91,17 @@ constexpr size_t textureFaceSize = 12;
 constexpr size_t positionSampleSize = 16;
 constexpr size_t rotationSampleSize = 20;
 
+// The budget holds the largest element per smallest record that makes it:
+// an element per 4-byte opener, a map per 4-byte map chunk, a vertex or a
+// line point per 12-byte record, a face per 16-byte record.
+static_assert(sizeof(TextureMap) <= WorldFile::budgetPerByte * valueSize);
+static_assert(sizeof(Light) <= WorldFile::budgetPerByte * valueSize);
+static_assert(sizeof(Camera) <= WorldFile::budgetPerByte * valueSize);
+static_assert(sizeof(Body) <= WorldFile::budgetPerByte * valueSize);
+static_assert(sizeof(Material) <= WorldFile::budgetPerByte * valueSize);
+static_assert(sizeof(Vertex) <= WorldFile::budgetPerByte * vec3Size);
+static_assert(sizeof(Face) <= WorldFile::budgetPerByte * faceSize);
+
 constexpr int32_t materialNameLimit = 50;
 constexpr int32_t mapNameLimit = 100;
 constexpr int32_t mapFileNameLimit = 500;
@@ -140,14 +153,15 @@ bool pointsInto(const std::unique_ptr<T[]>& array, int32_t n, const void* p) {
     return array && address >= first && address < first + size_t(n) * sizeof(T);
 }
 
-// Whether a body refers to the materials, itself or through its faces (every
-// face names one).
-bool materialsInUse(const World& world) {
-    for (int32_t i = 0; i < world.bodyCount; ++i) {
-        const Body& body = world.bodies[i];
-        if (body.material || body.faceCount > 0) return true;
+// The element that a world count chunk announces.
+size_t elementSize(uint32_t countId) {
+    switch (countId) {
+    case numberOfObjects: return sizeof(Body);
+    case numberOfCameras: return sizeof(Camera);
+    case numberOfMaterials: return sizeof(Material);
+    case numberOfShapes: return sizeof(Shape);
+    default: return sizeof(Light);
     }
-    return false;
 }
 
 // One chunk being applied: the world, its file and where the chunk began.
@@ -167,8 +181,16 @@ private:
     bool readFloat(float& value);
     bool readVec3(Vec3& value);
     bool readTransform(Transform& value);
-    // A count of records that follow at once: each must fit in what remains.
-    bool readCount(int32_t& n, size_t recordSize);
+    // A count of elements of elementSize bytes, paid for from the budget:
+    // elements opened later may be left unopened, so the bytes that remain
+    // do not bound them.
+    bool readCount(int32_t& n, size_t elementSize);
+    // A count of records that follow at once: each must also fit in what
+    // remains.
+    bool readRecordCount(int32_t& n, size_t recordSize, size_t elementSize);
+    bool affordArray(int32_t n, size_t elementSize);
+    bool affordMap();
+    bool afford(uint64_t bytes);
     void readText(char* text, size_t capacity, int32_t limit);
 
     void fold(float value);
@@ -237,10 +259,32 @@ bool Chunk::readTransform(Transform& value) {
     return p;
 }
 
-bool Chunk::readCount(int32_t& n, size_t recordSize) {
+bool Chunk::readCount(int32_t& n, size_t elementSize) {
+    if (!readInt(n)) return false;
+    if (n < 0) return damaged("negative count %d", n);
+    return affordArray(n, elementSize);
+}
+
+bool Chunk::readRecordCount(int32_t& n, size_t recordSize, size_t elementSize) {
     if (!readInt(n)) return false;
     if (n < 0) return damaged("negative count %d", n);
     if (uint64_t(n) * recordSize > uint64_t(file.remaining())) return damaged("count %d larger than the file", n);
+    return affordArray(n, elementSize);
+}
+
+// An empty array takes no memory; any other also pays for the element count
+// that operator new[] keeps in front of elements with a destructor.
+bool Chunk::affordArray(int32_t n, size_t elementSize) {
+    if (n == 0 || afford(uint64_t(n) * elementSize + sizeof(size_t))) return true;
+    return damaged("count %d over the memory budget", n);
+}
+
+bool Chunk::affordMap() { return afford(sizeof(TextureMap)) || damaged("map over the memory budget"); }
+
+// Takes bytes from the budget; false (and nothing taken) when too few are left.
+bool Chunk::afford(uint64_t bytes) {
+    if (bytes > uint64_t(file.allowance)) return false;
+    file.allowance -= int64_t(bytes);
     return true;
 }
 
@@ -306,21 +350,21 @@ bool Chunk::applyWorldChunk(uint32_t id) {
         return readInt(world.startFrame) && readInt(world.numOfFrames) && readInt(world.framesPerSecond);
     }
     if (id > numberOfLights) return false;
-    // Every element needs at least the four bytes of its opener.
     int32_t n = 0;
-    if (!readCount(n, valueSize)) return false;
+    if (!readCount(n, elementSize(id))) return false;
     // A replaced array takes along whatever the loader still pointed into.
     switch (id) {
     case numberOfObjects:
         if (pointsInto(world.bodies, world.bodyCount, world.currentTrack)) world.currentTrack = nullptr;
         world.allocateBodies(n);
+        file.materialsReferenced = false;
         break;
     case numberOfCameras:
         if (pointsInto(world.cameras, world.cameraCount, world.currentTrack)) world.currentTrack = nullptr;
         world.allocateCameras(n);
         break;
     case numberOfMaterials:
-        if (materialsInUse(world)) return damaged("number of materials after material references");
+        if (file.materialsReferenced) return damaged("number of materials after material references");
         world.allocateMaterials(n);
         break;
     case numberOfShapes:
@@ -347,7 +391,7 @@ bool Chunk::applyBodyChunk(uint32_t id) {
     int32_t n = 0;
     switch (id) {
     case bodyVertices:
-        if (!readCount(n, vec3Size)) return false;
+        if (!readRecordCount(n, vec3Size, sizeof(Vertex))) return false;
         body->allocateVertices(n);
         for (int32_t i = 0; i < n; ++i) {
             const unsigned char* p = payload(vec3Size);
@@ -358,8 +402,9 @@ bool Chunk::applyBodyChunk(uint32_t id) {
         }
         return true;
     case bodyFaces:
-        if (!readCount(n, faceSize)) return false;
+        if (!readRecordCount(n, faceSize, sizeof(Face))) return false;
         body->allocateFaces(n);
+        file.materialsReferenced |= n > 0;
         for (int32_t i = 0; i < n; ++i) {
             const unsigned char* p = payload(faceSize);
             if (!p) return false;
@@ -372,7 +417,7 @@ bool Chunk::applyBodyChunk(uint32_t id) {
         }
         return true;
     case bodyTextureVertices:
-        if (!readCount(n, textureVertexSize)) return false;
+        if (!readRecordCount(n, textureVertexSize, sizeof(TextureVertex))) return false;
         body->allocateTextureVertices(n);
         for (int32_t i = 0; i < n; ++i) {
             const unsigned char* p = payload(textureVertexSize);
@@ -396,6 +441,7 @@ bool Chunk::applyBodyChunk(uint32_t id) {
         if (!readInt(n)) return false;
         if (n < 0 || n >= world.materialCount) return damaged("material index %d out of range", n);
         body->setMaterial(&world.materials[n]);
+        file.materialsReferenced = true;
         return true;
     }
 }
@@ -438,12 +484,14 @@ bool Chunk::applyMaterialChunk(uint32_t id) {
     case materialFaceMap: material->faceMap = true; return true;
     case materialSoften: material->soften = true; return true;
     case diffuseMapChunk:
+        if (!affordMap()) return false;
         material->diffuseMap = std::make_unique<TextureMap>();
         material->hasDiffuseMap = true;
         world.mapTargetDiffuse = true;
         world.mapTargetReflection = false;
         return true;
     case reflectionMapChunk:
+        if (!affordMap()) return false;
         material->reflectionMap = std::make_unique<TextureMap>();
         material->hasReflectionMap = true;
         world.mapTargetDiffuse = false;
@@ -487,7 +535,7 @@ bool Chunk::applyShapeChunk(uint32_t id) {
         return true;
     }
     int32_t n = 0;
-    if (!readCount(n, valueSize)) return false;
+    if (!readCount(n, sizeof(Line))) return false;
     if (pointsInto(shape->lines, shape->lineCount, world.currentLine)) world.currentLine = nullptr;
     shape->allocateLines(n);
     return true;
@@ -507,7 +555,7 @@ bool Chunk::applyLineChunk(uint32_t id) {
     switch (id) {
     case lineFlag: line->flag = true; return true;
     case numberOfPoints:
-        if (!readCount(n, valueSize)) return false;
+        if (!readCount(n, sizeof(Vertex))) return false;
         line->allocatePoints(n);
         return true;
     default:
@@ -554,7 +602,7 @@ bool Chunk::applySampleChunk(uint32_t id) {
 // Records come last key first; the array ascends.
 bool Chunk::readPositionSamples(AnimationTrack& track) {
     int32_t n = 0;
-    if (!readCount(n, positionSampleSize)) return false;
+    if (!readRecordCount(n, positionSampleSize, sizeof(PositionSample))) return false;
     track.allocatePositionSamples(n);
     for (int32_t k = 0; k < n; ++k) {
         const unsigned char* p = payload(positionSampleSize);
@@ -569,7 +617,7 @@ bool Chunk::readPositionSamples(AnimationTrack& track) {
 
 bool Chunk::readRotationSamples(AnimationTrack& track) {
     int32_t n = 0;
-    if (!readCount(n, rotationSampleSize)) return false;
+    if (!readRecordCount(n, rotationSampleSize, sizeof(RotationSample))) return false;
     track.allocateRotationSamples(n);
     for (int32_t k = 0; k < n; ++k) {
         const unsigned char* p = payload(rotationSampleSize);
@@ -581,29 +629,18 @@ bool Chunk::readRotationSamples(AnimationTrack& track) {
     return true;
 }
 
-bool outside(int32_t index, int32_t count) { return index < 0 || index >= count; }
-
-// What the renderer indexes without looking: the vertices of every face,
-// and the texture vertices of every face whose body is drawn with a diffuse
-// map. The file may give them in any order, so they are checked once all
-// chunks are in; a broken index is reported at the end of the file.
+// What the renderer indexes without looking: the vertices of every face.
+// (A texture vertex that a face names but the body lacks is drawn as (0, 0).)
+// The file may give faces and vertices in any order, so they are checked
+// once all chunks are in; a broken index is reported at the end of the file.
 void checkFaces(const World& world, WorldFile& file) {
-    char what[120];
     for (int32_t b = 0; b < world.bodyCount; ++b) {
         const Body& body = world.bodies[b];
-        bool textured = body.material && body.material->hasDiffuseMap;
         for (int32_t f = 0; f < body.faceCount; ++f) {
-            for (int k = 0; k < 3; ++k) {
-                int32_t vertex = body.faces[f].vertexIndices[k];
-                int32_t textureVertex = body.faces[f].textureVertexIndices[k];
-                if (outside(vertex, body.vertexCount)) {
-                    std::snprintf(what, sizeof what, "body %d face %d vertex index %d out of range", b, f, vertex);
-                } else if (textured && outside(textureVertex, body.textureVertexCount)) {
-                    std::snprintf(what, sizeof what, "body %d face %d texture vertex index %d out of range", b, f,
-                                  textureVertex);
-                } else {
-                    continue;
-                }
+            for (int32_t vertex : body.faces[f].vertexIndices) {
+                if (vertex >= 0 && vertex < body.vertexCount) continue;
+                char what[120];
+                std::snprintf(what, sizeof what, "body %d face %d vertex index %d out of range", b, f, vertex);
                 recordDamage(file, file.position, what);
                 return;
             }

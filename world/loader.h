@@ -1,5 +1,14 @@
 // World files: a flat little-endian sequence of chunks, each a uint32
 // identifier and a payload whose layout the identifier fixes.
+//
+// Memory: reading a file of S bytes allocates at most 144 * S + 1 MiB for
+// the world, whatever the bytes (every array and map is paid for from that
+// budget before it is made, and what a replaced array took stays spent, so
+// the time spent is bounded alike), plus a 1 MiB read buffer for loadWorld.
+// A count that would go over it ends the load as damaged. The multiple is
+// the largest element per smallest record that makes it (a 572-byte texture
+// map for a 4-byte chunk), so every file whose elements are backed by their
+// records fits; the constant pays for elements announced but left unopened.
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -22,6 +22,7 @@ bool WorldFile::open(const char* fileName) {
     std::setvbuf(stream, nullptr, _IONBF, 0);
     name = fileName;
     size = status.st_size;
+    allowance = budgetPerByte * size + budgetConstant;
     buffer = std::make_unique_for_overwrite<unsigned char[]>(blockSize);
     next = end = buffer.get();
     return true;
@@ -30,6 +31,7 @@ bool WorldFile::open(const char* fileName) {
 void WorldFile::openMemory(const unsigned char* bytes, size_t count, const char* fileName) {
     name = fileName;
     size = int64_t(count);
+    allowance = budgetPerByte * size + budgetConstant;
     next = bytes;
     end = bytes + count;
 }

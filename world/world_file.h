@@ -1,7 +1,7 @@
 // The bytes of a world file as the chunk reader sees them: read from disk in
-// large blocks (or handed over in memory), with the byte position and an
+// large blocks (or handed over in memory), with the byte position, an
 // end-of-file indicator that, like a stream's, is set only by a read that
-// runs into the end.
+// runs into the end, and the memory budget of the world read from it.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +15,15 @@ struct WorldFile {
     int64_t size = 0;      // bytes in the whole file
     bool endOfFile = false;
     std::string damage;    // the first rule the file broke; empty while sound
+
+    // What reading the file may allocate for the world: budgetPerByte * size
+    // + budgetConstant, counted over the whole read (loader.h says why).
+    static constexpr int64_t budgetPerByte = 144;
+    static constexpr int64_t budgetConstant = int64_t(1) << 20;
+    int64_t allowance = budgetConstant;  // what is left of it
+    // Set when a face or body material chunk took a reference into the
+    // materials, which a new number of materials would leave dangling.
+    bool materialsReferenced = false;
 
     WorldFile() = default;
     WorldFile(const WorldFile&) = delete;

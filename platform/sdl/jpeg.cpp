@@ -19,18 +19,29 @@ namespace {
 struct ErrorManager {
     jpeg_error_mgr base;
     std::jmp_buf jump;
-    bool endedEarly;
+    bool dataRanOut;    // the bytes ended before the end-of-image marker
+    bool scanCutShort;  // the Huffman decoder ran out of data inside a scan
 };
 
 [[noreturn]] void jumpBack(j_common_ptr info) {
     std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->jump, 1);
 }
 
-// Warnings are ignored, except the one libjpeg gives when the data runs out:
-// it then pads the picture with grey, and a half picture is no picture.
+// Warnings are ignored, except the two that tell where the data ran out.
 void noteWarning(j_common_ptr info, int level) {
     auto* errors = reinterpret_cast<ErrorManager*>(info->err);
-    if (level < 0 && errors->base.msg_code == JWRN_JPEG_EOF) errors->endedEarly = true;
+    if (level >= 0) return;
+    if (errors->base.msg_code == JWRN_JPEG_EOF) errors->dataRanOut = true;
+    if (errors->base.msg_code == JWRN_HIT_MARKER) errors->scanCutShort = true;
+}
+
+// When the data runs out libjpeg pads the rest of the picture with grey, and
+// a half picture is no picture. Without a cut scan, though, only markers were
+// missing (the end-of-image marker, or the next scan of a picture sent in
+// several): every row decoded. Arithmetic-coded scans read past their end by
+// design and never warn, so for them running out is always a loss.
+bool rowsLost(const jpeg_decompress_struct& info, const ErrorManager& errors) {
+    return errors.dataRanOut && (errors.scanCutShort || info.arith_code);
 }
 
 std::vector<unsigned char> readFile(const char* path) {
@@ -50,7 +61,8 @@ void prepare(jpeg_decompress_struct& info, ErrorManager& errors, const std::vect
     info.err = jpeg_std_error(&errors.base);
     errors.base.error_exit = jumpBack;
     errors.base.emit_message = noteWarning;
-    errors.endedEarly = false;
+    errors.dataRanOut = false;
+    errors.scanCutShort = false;
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
 }
@@ -81,7 +93,10 @@ bool decode(const std::vector<unsigned char>& bytes, unsigned char* rgb, int wid
     }
     prepare(info, errors, bytes);
     jpeg_read_header(&info, TRUE);
-    if (int(info.image_width) != width || int(info.image_height) != height) {
+    // Checked before jpeg_start_decompress, which allocates for the whole
+    // picture when it comes in several scans.
+    const bool sizeAsExpected = int(info.image_width) == width && int(info.image_height) == height;
+    if (!sizeAsExpected || !JpegHeader{width, height}.withinLimit()) {
         jpeg_destroy_decompress(&info);
         return false;
     }
@@ -97,8 +112,9 @@ bool decode(const std::vector<unsigned char>& bytes, unsigned char* rgb, int wid
         jpeg_read_scanlines(&info, rows, count);
     }
     jpeg_finish_decompress(&info);
+    const bool whole = !rowsLost(info, errors);
     jpeg_destroy_decompress(&info);
-    return !errors.endedEarly;
+    return whole;
 }
 
 }  // namespace

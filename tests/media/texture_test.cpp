@@ -1,5 +1,6 @@
 #include "media/texture.h"
 
+#include "support/allocation_peak.h"
 #include "support/gl_test.h"
 #include "support/jpeg_fixture.h"
 #include "support/temp_dir.h"
@@ -123,4 +124,35 @@ TEST_F(TextureTest, RenderTargetIsASquareTexture) {
     EXPECT_EQ(width, 256);
     EXPECT_EQ(height, 256);
     EXPECT_EQ(minFilter, GL_LINEAR);
+}
+
+// Pictures up to 8192 pixels on a side load; a larger one is refused with a
+// console line before anything of its size is allocated.
+TEST_F(TextureTest, PicturesLoadUpToTheSideLimit) {
+    struct Case {
+        int width, height;
+        bool loads;
+    };
+    for (Case c : {Case{8192, 8, true}, Case{8193, 8, false}, Case{8, 8193, false}}) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        const std::string path = writeJpeg("side", c.width, c.height, [](int x, int) { return Rgb{x % 256, 0, 0}; });
+        ASSERT_FALSE(path.empty());
+        lastTextureNumber = 2;
+        EXPECT_EQ(loadTexture(path.c_str()), c.loads ? 3 : 0);
+        if (!c.loads) {
+            const std::string line = "picture too large (" + std::to_string(c.width) + " x " + std::to_string(c.height) +
+                                     ", limit 8192): ";
+            EXPECT_EQ(std::string(console.lines[0].text).substr(0, line.size()), line);
+        }
+    }
+}
+
+TEST_F(TextureTest, HugeAnnouncedSizeTakesNoMemory) {
+    const std::string huge = writeResizedHeaderCopy(split, "huge.jpg", 65500, 65500);
+    int32_t number = -1;
+    const int64_t peak = allocationPeakOf([&] { number = loadTexture(huge.c_str()); });
+    EXPECT_EQ(number, 0);
+    if (allocationPeakAvailable()) {
+        EXPECT_LT(peak, 1 << 20);
+    }
 }

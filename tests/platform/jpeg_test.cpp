@@ -3,6 +3,8 @@
 #include "support/gl_test.h"
 #include "support/jpeg_fixture.h"
 
+#include <filesystem>
+#include <ostream>
 #include <vector>
 
 namespace {
@@ -61,4 +63,57 @@ TEST(Jpeg, TruncatedDataFailsTheDecode) {
     ASSERT_EQ(header.height, 64) << "the header survives the cut";
     std::vector<unsigned char> rgb(64 * 64 * 3);
     EXPECT_FALSE(platform::decodeJpeg(cut.c_str(), rgb.data(), 64, 64));
+}
+
+// Where the data ends decides: a file that lacks only its end-of-image marker
+// decodes to the same pixels as the whole file; one cut inside a scan fails.
+struct EndCase {
+    const char* name;
+    const char* cjpegOptions;
+    long bytesCut;  // from the end of the file
+    bool decodes;
+};
+
+void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
+
+class JpegEnd : public ::testing::TestWithParam<EndCase> {};
+
+TEST_P(JpegEnd, DecodesOnlyWhenEveryRowDecoded) {
+    const EndCase& c = GetParam();
+    const std::string whole = writeJpeg(std::string(c.name) + "-whole", 64, 64,
+                                        [](int x, int y) { return Rgb{x * 4, y * 4, (x * y) % 256}; }, false,
+                                        c.cjpegOptions);
+    ASSERT_FALSE(whole.empty());
+    const long size = long(std::filesystem::file_size(whole));
+    const std::string cut = writeTruncatedCopy(whole, std::string(c.name) + ".jpg", size - c.bytesCut);
+    std::vector<unsigned char> expected(64 * 64 * 3), actual(64 * 64 * 3);
+    ASSERT_TRUE(platform::decodeJpeg(whole.c_str(), expected.data(), 64, 64));
+    EXPECT_EQ(platform::decodeJpeg(cut.c_str(), actual.data(), 64, 64), c.decodes);
+    if (c.decodes) {
+        EXPECT_EQ(actual, expected);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, JpegEnd,
+    ::testing::Values(EndCase{"BaselineWithoutEndMarker", "", 2, true},
+                      EndCase{"ProgressiveWithoutEndMarker", "-progressive", 2, true},
+                      EndCase{"BaselineCutInsideItsScan", "", 40, false},
+                      EndCase{"ProgressiveCutInsideItsLastScan", "-progressive", 40, false},
+                      // Arithmetic coding reads past the end of a scan without a
+                      // warning, so a cut there cannot be told from a missing marker.
+                      EndCase{"ArithmeticWithoutEndMarker", "-arithmetic", 2, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A header may announce any size up to 65500 x 65500; beyond the limit the
+// decoder stops before it writes a row (the buffer here holds one pixel).
+TEST(Jpeg, AnnouncedSizeBeyondTheLimitIsNotDecoded) {
+    const std::string small = writeJpeg("small", 8, 8, [](int, int) { return Rgb{10, 20, 30}; });
+    ASSERT_FALSE(small.empty());
+    const std::string huge = writeResizedHeaderCopy(small, "huge.jpg", 65500, 65500);
+    const platform::JpegHeader header = platform::readJpegHeader(huge.c_str());
+    ASSERT_EQ(header.width, 65500);
+    EXPECT_FALSE(header.withinLimit());
+    std::vector<unsigned char> pixel(3);
+    EXPECT_FALSE(platform::decodeJpeg(huge.c_str(), pixel.data(), 65500, 65500));
 }

@@ -153,6 +153,17 @@ TEST(H7Check, ALineLongerThanAReadIsReportedAtItsLine) {
     EXPECT_EQ(result.out, "long.qms:3: the line is longer than 99 characters; its rest is read as a line of its own\n");
 }
 
+TEST(H7Check, APictureLargerThanThePlayerLoadsIsReported) {
+    const std::string dir = makeDataDirectory("huge");
+    const std::string small = writeJpeg("huge-small", 8, 8, [](int, int) { return Rgb{128, 128, 128}; });
+    fs::copy_file(writeResizedHeaderCopy(small, "huge.jpg", 9000, 8), dir + "/data/huge.jpg");
+    writeText(dir + "/huge.qms", "loadImage 0 data/huge.jpg\n");
+    const H7Result result = runH7("check huge.qms", dir);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "huge.qms:1: image file data/huge.jpg is 9000 x 8 pixels, larger than the 8192 the player "
+                          "loads\n");
+}
+
 TEST(H7Check, AMissingScriptFailsNamingIt) {
     const std::string dir = makeDataDirectory("none");
     const H7Result result = runH7("check", dir);

@@ -113,7 +113,22 @@ TEST_F(BodyMaterialTest, LightIsHandedToOpenGlWithYAndZSwapped) {
     EXPECT_EQ(std::vector<GLfloat>(specular, specular + 4), (std::vector<GLfloat>{1, 1, 1, 1}));
 }
 
-// Texels from the bottom row up: red, green / blue, white.
+class FourTexelTest : public RenderTest {
+protected:
+    // Draws w (material 0 with a diffuse map, bodies in the plane z = 0) with
+    // a texture of four texels as that map, unlit by the light behind the
+    // bodies. Texels from the bottom row up: red, green / blue, white.
+    static void drawWithFourTexels(WorldWriter& w) {
+        makeTexture(40, 2, 2, {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255});
+        frontCamera(w);
+        lightBehind(w);
+        World world;
+        read(world, w);
+        world.materials[0].diffuseMap->texture = 40;
+        renderAt(world, 0);
+    }
+};
+
 struct MapCase {
     const char* name;
     float uScale, vScale, uOffset, vOffset;
@@ -122,24 +137,18 @@ struct MapCase {
 
 void PrintTo(const MapCase& c, std::ostream* os) { *os << c.name; }
 
-class TexturedBodyTest : public RenderTest, public ::testing::WithParamInterface<MapCase> {};
+class TexturedBodyTest : public FourTexelTest, public ::testing::WithParamInterface<MapCase> {};
 
 // Unlit by the light behind it: 0.2 of each texel, plus 0.2 grey from the
 // highlight pass.
 TEST_P(TexturedBodyTest, ShowsItsTextureUprightWithScaleAndOffset) {
     const MapCase& c = GetParam();
-    makeTexture(40, 2, 2, {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255});
     WorldWriter w;
     w.materialCount(1);
     opaqueMaterial(w, {1, 1, 1}).diffuseMap().mapScale(c.uScale, c.vScale).mapOffset(c.uOffset, c.vOffset);
     w.objectCount(1);
     squareBody(w, {0, 0, 0}, 0.8f, 0);
-    frontCamera(w);
-    lightBehind(w);
-    World world;
-    read(world, w);
-    world.materials[0].diffuseMap->texture = 40;
-    renderAt(world, 0);
+    drawWithFourTexels(w);
     const int low = screenY(-0.4f), high = screenY(0.4f), left = screenX(-0.4f), right = screenX(0.4f);
     EXPECT_TRUE(near(pixel(left, low), c.lowerLeft)) << "lower left";
     EXPECT_TRUE(near(pixel(right, low), c.lowerRight)) << "lower right";
@@ -153,6 +162,40 @@ INSTANTIATE_TEST_SUITE_P(Maps, TexturedBodyTest,
                                            MapCase{"ShiftedHalfAcross", 1, 1, 0.5f, 0, green, red, white, blue},
                                            MapCase{"UpperLeftTexelOnly", 0.5f, 0.5f, 0, 0.5f, blue, blue, blue, blue}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A face may name texture vertices its body lacks: such a corner takes the
+// texel at (0, 0), the red lower left, and the world still loads.
+struct MissingTextureVerticesCase {
+    const char* name;
+    std::vector<TextureVertex> textureVertices;
+    std::vector<TextureFaceRecord> textureFaces;
+};
+
+void PrintTo(const MissingTextureVerticesCase& c, std::ostream* os) { *os << c.name; }
+
+class MissingTextureVerticesTest : public FourTexelTest,
+                                   public ::testing::WithParamInterface<MissingTextureVerticesCase> {};
+
+TEST_P(MissingTextureVerticesTest, DrawTheTexelAtTheOrigin) {
+    const MissingTextureVerticesCase& c = GetParam();
+    WorldWriter w;
+    w.materialCount(1);
+    opaqueMaterial(w, {1, 1, 1}).diffuseMap();
+    w.objectCount(1).newBody().vertices({{-0.8f, -0.8f, 0}, {0.8f, -0.8f, 0}, {0.8f, 0.8f, 0}, {-0.8f, 0.8f, 0}});
+    w.faces({{0, 0, 1, 2}, {0, 0, 2, 3}});
+    if (!c.textureVertices.empty()) w.textureVertices(c.textureVertices);
+    if (!c.textureFaces.empty()) w.textureFaces(c.textureFaces);
+    w.bodyMaterial(0);
+    drawWithFourTexels(w);
+    for (float x : {-0.4f, 0.4f})
+        for (float y : {-0.4f, 0.4f}) EXPECT_TRUE(near(pixel(screenX(x), screenY(y)), red)) << x << ", " << y;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faces, MissingTextureVerticesTest,
+    ::testing::Values(MissingTextureVerticesCase{"WithoutTextureVertices", {}, {}},
+                      MissingTextureVerticesCase{"IndicesPastTheEnd", {{0, 0}, {1, 1}}, {{2, 7, -1}, {2, 100, 3}}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A red square in front of a green one that is drawn after it.
 struct TranslucencyCase {

@@ -27,8 +27,8 @@ const DamagedCase damagedCases[] = {
     {"RecordCountLargerThanTheFile",
      [](WorldWriter& w) { w.objectCount(1).newBody().id(0x3101).int32(100).vec3({1, 1, 1}); },
      "count 100 larger than the file", 12},
-    {"ElementCountLargerThanTheFile", [](WorldWriter& w) { w.materialCount(2).shapeCount(5).newShape(); },
-     "count 5 larger than the file", 8},
+    {"ElementCountOverTheBudget", [](WorldWriter& w) { w.materialCount(2).lightCount(6000).newLight(); },
+     "count 6000 over the memory budget", 8},
     {"FaceMaterialOutOfRange",
      [](WorldWriter& w) { w.materialCount(1).objectCount(1).newBody().faces({{1, 0, 0, 0}}); },
      "material index 1 out of range", 20},
@@ -39,12 +39,6 @@ const DamagedCase damagedCases[] = {
          w.materialCount(1).newMaterial().objectCount(1).newBody().vertices(threeVertices).faces({{0, 0, 1, 3}});
      },
      "body 0 face 0 vertex index 3 out of range", -1},
-    {"TextureVertexIndexOutOfRange",
-     [](WorldWriter& w) {
-         w.materialCount(1).newMaterial().diffuseMap().objectCount(1).newBody().vertices(threeVertices);
-         w.faces(oneFace).textureVertices({{0, 0}, {1, 0}}).textureFaces({{0, 1, 2}}).bodyMaterial(0);
-     },
-     "body 0 face 0 texture vertex index 2 out of range", -1},
     {"ElementBeforeItsCount", [](WorldWriter& w) { w.newBody().objectCount(1); }, "more bodies than announced", 0},
     {"ElementChunkBeforeItsOpener", [](WorldWriter& w) { w.objectCount(1).vertices({{1, 2, 3}}); },
      "body chunk before its opener", 8},

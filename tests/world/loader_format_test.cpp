@@ -185,6 +185,24 @@ const FormatCase formatCases[] = {
          EXPECT_EQ(world.framesPerSecond, 25);
          EXPECT_EQ(world.extent, 1.0f);
      }},
+    {"AnnouncedElementsMayBeLeftUnopened",
+     [](WorldWriter& w) {
+         w.materialCount(3).newMaterial().objectCount(4).newBody().bodyMaterial(2).cameraCount(2).newCamera();
+         w.lightCount(3).newLight().shapeCount(5).newShape().lineCount(3).newLine();
+     },
+     [](const World& world) {
+         EXPECT_EQ(world.materialCount, 3);
+         EXPECT_EQ(world.bodies[0].material, &world.materials[2]) << "an unopened material is still there";
+         EXPECT_EQ(world.bodyCount, 4);
+         EXPECT_EQ(world.bodies[3].material, nullptr);
+         EXPECT_EQ(world.cameraCount, 2);
+         ASSERT_EQ(world.lightCount, 3);
+         EXPECT_TRUE(world.lights[0].enabled);
+         EXPECT_FALSE(world.lights[2].enabled);
+         ASSERT_EQ(world.shapeCount, 5);
+         EXPECT_EQ(world.shapes[0].lineCount, 3);
+         EXPECT_EQ(world.shapes[4].lineCount, 0);
+     }},
     {"LightNodesAndMaterialFlags",
      [](WorldWriter& w) {
          w.lightCount(1).newLight().lightEye({{0, 0, 1}, 5.0f, {1, 2, 3}, {}}).lightTarget(at({0, 6, 0}));

@@ -160,6 +160,11 @@ void ScriptChecker::checkImageFile(const char* file, const char* what) {
         problem("%s %s is not a readable JPEG", what, file);
         return;
     }
+    if (!header.withinLimit()) {
+        problem("%s %s is %d x %d pixels, larger than the %d the player loads", what, file, header.width,
+                header.height, platform::jpegSideLimit);
+        return;
+    }
     std::vector<unsigned char> rgb(size_t(header.width) * size_t(header.height) * 3);
     if (!platform::decodeJpeg(path.c_str(), rgb.data(), header.width, header.height))
         problem("%s %s is damaged: it does not decode", what, file);
