@@ -40,7 +40,9 @@ TEST(KeywordTable, FormatsMatchTheValuesTheTableDescribes) {
             ++f;
             ASSERT_LT(value, keyword.valueCount);
             const char expected = conversionFor(keyword.values[value].role);
-            if (expected) EXPECT_EQ(*f, expected) << "value " << value;
+            if (expected) {
+                EXPECT_EQ(*f, expected) << "value " << value;
+            }
             ++value;
         }
         EXPECT_EQ(value, keyword.valueCount);
@@ -53,9 +55,10 @@ TEST(KeywordTable, FormatsMatchTheValuesTheTableDescribes) {
 TEST(KeywordTable, NoKeywordBeginsAnother) {
     for (int a = 0; a < keywordCount; ++a)
         for (int b = 0; b < keywordCount; ++b)
-            if (a != b)
+            if (a != b) {
                 EXPECT_NE(std::strncmp(keywords[a].name, keywords[b].name, std::strlen(keywords[b].name)), 0)
                     << keywords[a].name << " begins with " << keywords[b].name;
+            }
 }
 
 struct ValueCase {
@@ -85,8 +88,9 @@ TEST(ParseScript, ValuesAndTheProblemsThatDropALine) {
         ASSERT_EQ(read.lines.size(), 2u) << c.line;
         const ScriptLine& line = read.lines[1];
         EXPECT_EQ(line.problem, c.problem) << c.line;
-        if (c.problem == LineProblem::none || c.problem == LineProblem::indexOutOfRange)
+        if (c.problem == LineProblem::none || c.problem == LineProblem::indexOutOfRange) {
             EXPECT_EQ(line.values[0].integer, c.firstInteger) << c.line;
+        }
     }
 }
 
