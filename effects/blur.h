@@ -11,3 +11,7 @@ void startBlurCapture();
 // (source alpha, one), colour material and depth testing on, texture
 // `textureNumber` bound and the full-window viewport.
 void blurPass(int32_t textureNumber, int32_t layers);
+
+// The most layers a script's blur draws: each is a quad over the whole view,
+// so a count beyond this only burns time (and two billion would hang a frame).
+constexpr int32_t blurLayerLimit = 64;

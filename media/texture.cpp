@@ -42,7 +42,7 @@ bool loadJpegTexture(int32_t number, const char* named) {
         char line[160];
         std::snprintf(line, sizeof line, "picture too large (%d x %d, limit %d): %s", header.width, header.height,
                       platform::jpegSideLimit, path);
-        console.print(line);
+        printToConsole(line);
         return false;
     }
 

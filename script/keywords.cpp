@@ -38,7 +38,7 @@ const Keyword keywords[] = {
     {"clearColor", "%s %f %f %f %f ", Declares::nothing, EventCode::clearColor, true, 4,
      {into(Role::moment, Field::start), number(Field::value1), number(Field::value2), number(Field::value3)}},
     {"blurScene", "%s %i %f %f", Declares::nothing, EventCode::blurScene, false, 3,
-     {number(Field::param1), windowStart, windowEnd}},
+     {into(Role::layers, Field::param1), windowStart, windowEnd}},
     {"interlaceScene", "%s %f %f : %f %f", Declares::nothing, EventCode::interlaceScene, false, 4,
      {windowStart, windowEnd, number(Field::value1), number(Field::value2)}},
     {"circleflash", "%s %f %f : %f %f", Declares::nothing, EventCode::circleflash, false, 4,

@@ -51,6 +51,7 @@ enum class Role : uint8_t {
     worldFile,  // a world file to load
     imageFile,  // a JPEG image to load
     count,      // number of spectacle elements, clamped to the pool
+    layers,     // number of blur layers, clamped to blurLayerLimit
 };
 
 // Where an event line puts one value.

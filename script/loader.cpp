@@ -1,5 +1,6 @@
 #include "script/loader.h"
 
+#include "effects/blur.h"
 #include "effects/line_and_circle_pools.h"
 #include "effects/loading_screen.h"
 #include "media/content_path.h"
@@ -110,6 +111,7 @@ bool fillEvent(const ScriptLine& line, TimelineEvent& slot) {
             int32_t integer = given.integer;
             if (value.role == Role::world) scene = integer;
             if (value.role == Role::count) integer = std::clamp(integer, 0, spectaclePoolSize);
+            if (value.role == Role::layers) integer = std::clamp(integer, 0, blurLayerLimit);
             if (value.role == Role::camera) {
                 if (integer < 0) return false;
                 if (integer > worlds[scene].cameraCount - 1) {

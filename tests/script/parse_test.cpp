@@ -20,7 +20,8 @@ char conversionFor(Role role) {
     case Role::image:
     case Role::colour:
     case Role::camera:
-    case Role::count: return 'i';
+    case Role::count:
+    case Role::layers: return 'i';
     case Role::start:
     case Role::end:
     case Role::moment: return 'f';

@@ -171,4 +171,26 @@ TEST(H7Check, AMissingScriptFailsNamingIt) {
     EXPECT_NE(result.err.find("cannot open scene script data/errortest.qms"), std::string::npos) << result.err;
 }
 
+TEST(H7Check, ValuesThePlayerClampsOrCannotHoldAreReported) {
+    const std::string dir = makeDataDirectory("values");
+    writeText(dir + "/values.qms",
+              "blurScene 2000000000 1 2\n"
+              "blurScene 64 1 2\n"
+              "createScene 4294967296 data/none.h7w\n");
+    const H7Result result = runH7("check values.qms", dir);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out,
+              "values.qms:1: blurScene draws 0 to 64 layers; 2000000000 is clamped\n"
+              "values.qms:3: createScene: value 1 does not fit in 32 bits; the line is ignored\n");
+}
+
+TEST(H7Check, ADirectoryAsTheScriptFailsLikeAMissingOne) {
+    const std::string dir = makeDataDirectory("folder");
+    fs::create_directories(dir + "/folder.qms");
+    const H7Result result = runH7("check folder.qms", dir);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find("cannot open scene script folder.qms: not a regular file"), std::string::npos)
+        << result.err;
+}
+
 }  // namespace

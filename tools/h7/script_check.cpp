@@ -3,6 +3,7 @@
 // step over in silence, as "FILE:LINE: message", and every file name that
 // only Windows' way of finding files finds, as "FILE:LINE: warning: message".
 #include "app/frame_loop.h"
+#include "effects/blur.h"
 #include "platform/file_bytes.h"
 #include "platform/jpeg.h"
 #include "platform/windows_path.h"
@@ -222,6 +223,10 @@ void ScriptChecker::checkValues(const ScriptLine& line) {
         case Role::imageFile: checkImageFile(value.text.c_str(), "image file"); break;
         case Role::worldFile:
             if (world >= 0 && world < counts.scenes) checkWorldFile(world, value.text.c_str());
+            break;
+        case Role::layers:
+            if (value.integer < 0 || value.integer > blurLayerLimit)
+                problem("blurScene draws 0 to %d layers; %d is clamped", blurLayerLimit, value.integer);
             break;
         case Role::other:
         case Role::count: break;
