@@ -7,7 +7,8 @@
 namespace platform {
 
 // Installs the handlers (and keeps SDL from installing its own); call it
-// before anything starts SDL.
+// before anything starts SDL. A signal that is ignored when the program
+// starts stays ignored.
 void catchEndSignals();
 
 // True once one of the signals has arrived.

@@ -22,7 +22,9 @@ struct PixelFormatDescriptor {
 };
 
 // Starts SDL's video subsystem and remembers the procedure that dispatched
-// messages go to.
+// messages go to. False when SDL cannot start, or could only start a video
+// driver without a display (offscreen, dummy) that was not asked for by name
+// in SDL_VIDEODRIVER (said on standard error).
 bool registerWindowClass(WindowProcedure procedure);
 
 // Switches the display to width x height with at least `bits` of colour; false

@@ -30,7 +30,8 @@ void childrenListPath(char (&path)[64]) {
 
 // Ends the child processes of the main thread. While a box is shown that is
 // the box: SDL draws it in a child process and waits for its answer, so
-// without this a signal would wait for the viewer to click.
+// without this a signal would wait for the viewer to click. The child has
+// this handler too, so only SIGKILL ends it; it holds nothing to clean up.
 void endBoxProcess() {
     char path[64];
     childrenListPath(path);
@@ -44,11 +45,11 @@ void endBoxProcess() {
         if (list[i] >= '0' && list[i] <= '9') {
             child = child * 10 + (list[i] - '0');
         } else {
-            if (child > 0) kill(child, SIGTERM);
+            if (child > 0) kill(child, SIGKILL);
             child = 0;
         }
     }
-    if (child > 0) kill(child, SIGTERM);
+    if (child > 0) kill(child, SIGKILL);
 }
 
 void onEndSignal(int) {
@@ -66,7 +67,13 @@ void catchEndSignals() {
     action.sa_handler = onEndSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        // A signal the player was started to ignore (nohup, a background job
+        // of a script) stays ignored, as in every other program.
+        struct sigaction current = {};
+        if (sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) continue;
+        sigaction(signal, &action, nullptr);
+    }
 }
 
 bool endSignalReceived() { return endSignal != 0; }

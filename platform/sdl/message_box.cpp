@@ -83,11 +83,11 @@ std::optional<int> runBox(const char* caption, const char* text, Uint32 flags, c
     const std::optional<int> pressed = showOnDisplay(caption, text, flags, buttons);
     if (endSignalReceived()) return escapeAnswer;
     if (!pressed) {
-        // SDL's own X11 box fails in a child process whose reason is lost;
-        // the usual one is a missing core font.
+        // SDL's X11 box fails in a child process whose reason is lost (SDL's
+        // error is that of its last try); the usual reasons are named here.
         std::fprintf(stderr,
                      "helix7: cannot show the message box \"%s\" on the display: %s "
-                     "(SDL draws it with the X core fonts; Debian package xfonts-base)\n%s: %s\n",
+                     "(SDL's box needs the display and its X core fonts, Debian package xfonts-base)\n%s: %s\n",
                      caption, SDL_GetError(), caption, text);
         return std::nullopt;
     }

@@ -6,6 +6,8 @@
 
 #include <SDL.h>
 
+#include <cstdio>
+#include <cstring>
 #include <deque>
 
 namespace platform {
@@ -79,10 +81,27 @@ void translateEvent(const SDL_Event& event) {
     }
 }
 
+// SDL falls back to its offscreen driver when it cannot open the display, and
+// the presentation would then run unseen. A driver without a display is only
+// taken when it was asked for by name.
+bool fellBackToNoDisplay() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || (std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0)) return false;
+    const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+    return !requested || !std::strstr(requested, driver);
+}
+
 }  // namespace
 
 bool registerWindowClass(WindowProcedure procedure) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    if (fellBackToNoDisplay()) {
+        const char* display = SDL_getenv("DISPLAY");
+        std::fprintf(stderr, "helix7: cannot open the display%s%s; SDL found only its %s video driver\n",
+                     display ? " " : "", display ? display : "", SDL_GetCurrentVideoDriver());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
     SDL_DisableScreenSaver();
     windowProcedure = procedure;
     return true;

@@ -1,26 +1,48 @@
 #!/usr/bin/env bash
-# One scenario of the player's end-to-end test, run inside xvfb-run.
-# Usage: scenarios.sh PLAYER SCENARIO
+# One scenario of the player's end-to-end test, run inside xvfb-run in the
+# presentation folder. Usage: scenarios.sh PLAYER SCENARIO [ARGUMENT]
 set -uo pipefail
 player=$1
 scenario=$2
-here=$(dirname "$(realpath "$0")")
+argument=${3:-}
 close_window=${CLOSE_WINDOW:?the close_window helper}
 log=$(mktemp)
 pid=
 trap '[ -n "$pid" ] && kill -9 "$pid" 2>/dev/null; rm -f "$log"' EXIT
 
-# Prints the id of the first mapped window whose name is exactly NAME, other
-# than the ids given after the name; waits up to 60 s. (xwininfo, since
-# xdotool does not match the UTF-8 names that SDL gives its windows.)
-window_named() {
-    local name=$1; shift
-    for _ in $(seq 600); do
-        for id in $(xwininfo -root -tree 2>/dev/null | awk -v n="\"$name\":" '$2 == n {print $1}'); do
-            [[ " $* " == *" $id "* ]] && continue
-            xwininfo -id "$id" 2>/dev/null | grep -q 'IsViewable' && { echo "$id"; return 0; }
-        done
-        sleep 0.1
+fail() {  # fail MESSAGE: says what went wrong, with what the player printed
+    echo "$1"; sed 's/^/  player: /' "$log"; return 1
+}
+
+# Prints the ids of the mapped windows whose name is exactly NAME and whose
+# kind is KIND: "box" (a dialog window, as SDL's message boxes are) or
+# "window" (a normal one, as the presentation's). xwininfo, since xdotool does
+# not match the UTF-8 names that SDL gives its windows. A window whose state
+# could not be read this time is left out.
+windows_now() {  # windows_now NAME KIND
+    local id type
+    for id in $(xwininfo -root -tree 2>/dev/null | awk -v n="\"$1\":" '$2 == n {print $1}'); do
+        xwininfo -id "$id" 2>/dev/null | grep -q IsViewable || continue
+        type=$(xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null)
+        case "$type" in
+        *_NET_WM_WINDOW_TYPE_DIALOG*) [ "$2" = box ] && echo "$id" ;;
+        *_NET_WM_WINDOW_TYPE_NORMAL*) [ "$2" = window ] && echo "$id" ;;
+        esac
+    done
+    return 0
+}
+
+# Waits up to 60 s for a window as windows_now finds it and prints its id;
+# gives up as soon as the player has ended. (Polled five times a second: each
+# look opens X connections, and this Xvfb may drop a connection that the
+# player opens at the same moment.)
+find_window() {  # find_window NAME KIND
+    local id
+    for _ in $(seq 300); do
+        id=$(windows_now "$1" "$2" | head -n 1)
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        kill -0 "$pid" 2>/dev/null || return 1
+        sleep 0.2
     done
     return 1
 }
@@ -30,42 +52,82 @@ press() {  # press WINDOW KEY
     xdotool key --clearmodifiers "$2"
 }
 
+# True once WINDOW is unmapped or destroyed; not when xwininfo could not
+# reach the display.
+is_gone() {  # is_gone WINDOW
+    local info
+    info=$(xwininfo -id "$1" 2>&1)
+    [[ "$info" != *"unable to open display"* && "$info" != *IsViewable* ]]
+}
+
 # Presses KEY in WINDOW until the window goes away: on a loaded machine a key
 # can arrive before the window listens. Up to 5 tries, 12 s each.
 press_until_closed() {  # press_until_closed WINDOW KEY
     for _ in 1 2 3 4 5; do
         press "$1" "$2"
         for _ in $(seq 120); do
-            xwininfo -id "$1" 2>/dev/null | grep -q IsViewable || return 0
+            is_gone "$1" && return 0
             sleep 0.1
         done
     done
     echo "window $1 did not close on $2"; return 1
 }
 
-start_player() {
-    "$player" >"$log" 2>&1 &
+# The signals a script's background job would ignore are given back their
+# default, as an interactive shell leaves them.
+start_player() {  # start_player [ARGUMENTS...]
+    env --default-signal=INT,TERM,HUP "$player" "$@" >"$log" 2>&1 &
     pid=$!
 }
 
-# Waits up to 60 s for the player to end and checks its exit status.
-expect_exit() {  # expect_exit STATUS
-    for _ in $(seq 600); do
+# Waits up to 60 s for the player to end and checks its exit status. With
+# "no-window", fails as soon as a presentation window is seen meanwhile.
+expect_exit() {  # expect_exit STATUS [no-window]
+    for _ in $(seq 300); do
         kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
+        if [ "${2:-}" = no-window ] && [ -n "$(windows_now helix7 window)" ]; then
+            fail "a presentation window appeared"; return 1
+        fi
+        sleep 0.2
     done
     if kill -0 "$pid" 2>/dev/null; then
-        echo "the player is still running"; kill -9 "$pid"; cat "$log"; return 1
+        kill -9 "$pid"; fail "the player is still running"; return 1
     fi
     wait "$pid"; local status=$?
-    [ "$status" -eq "$1" ] || { echo "exit status $status, expected $1"; cat "$log"; return 1; }
+    [ "$status" -eq "$1" ] || { fail "exit status $status, expected $1"; return 1; }
+}
+
+# A box the display could not show says so in the log; so does one answered
+# on standard error (its caption and text).
+boxes_were_shown() {
+    if grep -E -q 'cannot show the message box|^(helix7: duskhollow|vorlund: |vorlunk: |ERROR: )' "$log"; then
+        fail "a message box was not shown on the display"
+    fi
+}
+
+current_mode() {  # the screen's mode, as xrandr marks it; tried again if xrandr fails
+    local mode
+    for _ in 1 2 3 4 5; do
+        mode=$(xrandr 2>/dev/null | awk '$2 ~ /\*/ {print $1; exit}')
+        [ -n "$mode" ] && { echo "$mode"; return 0; }
+        sleep 0.2
+    done
+    echo "unknown"
+}
+
+# Presses Enter in the start-up box and prints the presentation window's id.
+answer_box_with_enter() {
+    local box window
+    box=$(find_window helix7 box) || { fail "no start-up box" >&2; return 1; }
+    press_until_closed "$box" Return >&2 || return 1
+    window=$(find_window helix7 window) || { fail "no presentation window" >&2; return 1; }
+    echo "$window"
 }
 
 enter_then_escape() {
+    local window
     start_player
-    box=$(window_named helix7) || { echo "no start-up box"; return 1; }
-    press_until_closed "$box" Return || return 1
-    window=$(window_named helix7 "$box") || { echo "no presentation window"; cat "$log"; return 1; }
+    window=$(answer_box_with_enter) || return 1
     sleep 0.5
     press_until_closed "$window" Escape || return 1
     expect_exit 0
@@ -73,17 +135,23 @@ enter_then_escape() {
 
 escape_in_box() {
     start_player
-    box=$(window_named helix7) || { echo "no start-up box"; return 1; }
+    box=$(find_window helix7 box) || { fail "no start-up box"; return 1; }
     press_until_closed "$box" Escape || return 1
-    expect_exit 0 || return 1
-    if grep -q 'vorlunk\|ERROR' "$log"; then echo "unexpected message:"; cat "$log"; return 1; fi
+    expect_exit 0 no-window
+}
+
+closing_the_box_cancels() {
+    start_player
+    box=$(find_window helix7 box) || { fail "no start-up box"; return 1; }
+    "$close_window" "$box"
+    expect_exit 0 no-window || return 1
+    is_gone "$box" || { fail "the start-up box is still there"; return 1; }
 }
 
 close_window() {
+    local window
     start_player
-    box=$(window_named helix7) || { echo "no start-up box"; return 1; }
-    press_until_closed "$box" Return || return 1
-    window=$(window_named helix7 "$box") || { echo "no presentation window"; return 1; }
+    window=$(answer_box_with_enter) || return 1
     sleep 0.5
     "$close_window" "$window"
     expect_exit 0
@@ -91,11 +159,11 @@ close_window() {
 
 refused_mode_yes() {
     start_player
-    box=$(window_named helix7) || { echo "no start-up box"; return 1; }
+    box=$(find_window helix7 box) || { fail "no start-up box"; return 1; }
     press_until_closed "$box" Return || return 1
-    question=$(window_named vorlund) || { echo "no question box"; cat "$log"; return 1; }
+    question=$(find_window vorlund box) || { fail "no question box"; return 1; }
     press_until_closed "$question" Return || return 1
-    window=$(window_named helix7 "$box") || { echo "no windowed presentation"; return 1; }
+    window=$(find_window helix7 window) || { fail "no windowed presentation"; return 1; }
     sleep 0.5
     press_until_closed "$window" Escape || return 1
     expect_exit 0
@@ -103,31 +171,110 @@ refused_mode_yes() {
 
 refused_mode_no() {
     start_player
-    box=$(window_named helix7) || { echo "no start-up box"; return 1; }
+    box=$(find_window helix7 box) || { fail "no start-up box"; return 1; }
     press_until_closed "$box" Return || return 1
-    question=$(window_named vorlund) || { echo "no question box"; cat "$log"; return 1; }
+    question=$(find_window vorlund box) || { fail "no question box"; return 1; }
     press_until_closed "$question" Escape || return 1
-    closing=$(window_named ERROR) || { echo "no closing box"; return 1; }
+    closing=$(find_window ERROR box) || { fail "no closing box"; return 1; }
     press_until_closed "$closing" Return || return 1
+    expect_exit 0 no-window
+}
+
+# A fullscreen run ended by the signal named in the argument.
+signal_ends_run() {
+    local before window
+    before=$(current_mode)
+    start_player
+    window=$(answer_box_with_enter) || return 1
+    sleep 1
+    kill -s "$argument" "$pid"
+    expect_exit 0 || return 1
+    is_gone "$window" || { fail "the window is still there"; return 1; }
+    [ "$(current_mode)" = "$before" ] || { fail "display mode $(current_mode), was $before"; return 1; }
+}
+
+signal_in_box() {
+    start_player
+    box=$(find_window helix7 box) || { fail "no start-up box"; return 1; }
+    kill -s TERM "$pid"
+    expect_exit 0 no-window || return 1
+    is_gone "$box" || { fail "the start-up box is still there"; return 1; }
+}
+
+# On a display without the X core fonts SDL cannot draw its box: the player
+# must say so and not start unasked.
+box_not_shown() {
+    start_player
+    expect_exit 1 no-window || return 1
+    grep -q 'cannot show the message box "helix7"' "$log" &&
+        grep -q 'start-up box could not be shown' "$log" || { fail "no reason given"; return 1; }
+}
+
+window_option() {
+    start_player --window
+    window=$(find_window helix7 window) || { fail "no presentation window"; return 1; }
+    [ -z "$(windows_now helix7 box)" ] || { fail "a start-up box was shown"; return 1; }
+    sleep 0.5
+    press_until_closed "$window" Escape || return 1
+    expect_exit 0
+}
+
+fullscreen_option() {
+    start_player --fullscreen
+    window=$(find_window helix7 window) || { fail "no presentation window"; return 1; }
+    [ -z "$(windows_now helix7 box)" ] || { fail "a start-up box was shown"; return 1; }
+    sleep 0.5
+    press_until_closed "$window" Escape || return 1
+    expect_exit 0
+}
+
+fullscreen_option_refused() {
+    start_player --fullscreen
+    expect_exit 1 no-window || return 1
+    [ -z "$(windows_now vorlund box)" ] || { fail "the question was asked"; return 1; }
+    grep -q 'fullscreen not available: the display has no 640 x 480 mode' "$log" || { fail "not the expected message"; return 1; }
+}
+
+# The folder in the argument has no script: the window was up and fullscreen
+# when loading failed, so the mode must be back.
+missing_script() {
+    local before
+    before=$(current_mode)
+    start_player --fullscreen "$argument"
+    expect_exit 1 || return 1
+    grep -q "cannot open scene script data/errortest.qms" "$log" || { fail "not the expected message"; return 1; }
+    [ "$(current_mode)" = "$before" ] || { fail "display mode $(current_mode), was $before"; return 1; }
+}
+
+# Run from elsewhere with the presentation folder as the argument.
+directory_argument() {
+    local here
+    here=$(pwd)
+    cd / || return 1
+    start_player --window "$here"
+    window=$(find_window helix7 window) || { fail "no presentation window"; return 1; }
+    sleep 0.5
+    press_until_closed "$window" Escape || return 1
     expect_exit 0
 }
 
 # A one-second soundtrack loops under the show, which still ends by itself at
 # 186 s. F held skips the music a second a frame, so the end comes in seconds.
 short_soundtrack_loops_to_the_end() {
+    local window ends
     mkdir -p short/data && cp data/errortest.qms short/data/ &&
         ffmpeg -loglevel error -f lavfi -i sine=frequency=440:duration=1 -ac 2 -y short/data/1.mp3 || return 1
     cd short || return 1
     start_player
-    box=$(window_named helix7) || { echo "no start-up box"; return 1; }
-    press_until_closed "$box" Return || return 1
-    window=$(window_named helix7 "$box") || { echo "no presentation window"; cat "$log"; return 1; }
+    window=$(answer_box_with_enter) || return 1
     xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
     xdotool keydown F
     expect_exit 0 || return 1
-    local ends
     ends=$(grep -c 'STREAM ENDED' "$log")
-    [ "$ends" -ge 180 ] || { echo "$ends ends of the soundtrack, expected about one a second"; cat "$log"; return 1; }
+    [ "$ends" -ge 180 ] || { fail "$ends ends of the soundtrack, expected about one a second"; return 1; }
 }
 
-"$scenario"
+case "$scenario" in
+box_not_shown) "$scenario" ;;
+*) "$scenario" && boxes_were_shown ;;
+esac
