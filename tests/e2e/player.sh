@@ -73,8 +73,9 @@ check "a signal in the start-up box closes it and ends with status 0" scenario 6
 check "without the X core fonts the box says why and nothing starts (status 1)" \
     scenario 640x480x24 box_not_shown -- -fp built-ins
 
-check "--window opens a window without the start-up box" scenario 640x480x24 window_option
-check "--fullscreen switches without the start-up box" scenario 640x480x24 fullscreen_option
+for option in --window --fullscreen; do
+    check "$option opens the presentation without the start-up box" scenario 640x480x24 display_option "$option"
+done
 check "--fullscreen on a display without the mode fails with status 1, no question" \
     scenario 1024x768x24 fullscreen_option_refused
 check "a missing script after a fullscreen start ends with status 1, the mode restored" \

@@ -210,17 +210,10 @@ box_not_shown() {
         grep -q 'start-up box could not be shown' "$log" || { fail "no reason given"; return 1; }
 }
 
-window_option() {
-    start_player --window
-    window=$(find_window helix7 window) || { fail "no presentation window"; return 1; }
-    [ -z "$(windows_now helix7 box)" ] || { fail "a start-up box was shown"; return 1; }
-    sleep 0.5
-    press_until_closed "$window" Escape || return 1
-    expect_exit 0
-}
-
-fullscreen_option() {
-    start_player --fullscreen
+# The option in the argument (--window or --fullscreen) opens the presentation
+# without the start-up box.
+display_option() {
+    start_player "$argument"
     window=$(find_window helix7 window) || { fail "no presentation window"; return 1; }
     [ -z "$(windows_now helix7 box)" ] || { fail "a start-up box was shown"; return 1; }
     sleep 0.5
