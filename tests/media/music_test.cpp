@@ -19,6 +19,10 @@ using std::chrono::milliseconds;
 
 void sleepMs(int ms) { std::this_thread::sleep_for(milliseconds(ms)); }
 
+long elapsedMs(std::chrono::steady_clock::time_point since) {
+    return long(std::chrono::duration_cast<milliseconds>(std::chrono::steady_clock::now() - since).count());
+}
+
 // Starts the music in a fresh working directory; returns what it printed.
 std::string startMusicIn(const std::string& dir, int& result) {
     EXPECT_EQ(chdir(dir.c_str()), 0);
@@ -108,15 +112,18 @@ TEST(StartMusic, SeekingAndPausingCarryOnAcrossTheEndOfTheTrack) {
     while (tickClock() < 400) sleepMs(5);
 
     ::testing::internal::CaptureStdout();
+    const auto seekStarted = std::chrono::steady_clock::now();
     const int32_t before = musicTime();
     seekForward();
     const int32_t after = musicTime();
+    const long seekMs = elapsedMs(seekStarted);
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "\nSTREAM ENDED!!\n") << "the end passed is told at once";
     EXPECT_GE(after - before, 1000);
-    EXPECT_LE(after - before, 1030);
+    EXPECT_LE(after - before, 1030 + seekMs) << "the skip, and what played meanwhile";
     EXPECT_GE(tickClock(), after) << "the picture jumps with the music";
 
     togglePause();
+    const auto pauseStarted = std::chrono::steady_clock::now();
     const int32_t frozen = tickClock();
     ::testing::internal::CaptureStdout();
     seekForward();
@@ -125,7 +132,7 @@ TEST(StartMusic, SeekingAndPausingCarryOnAcrossTheEndOfTheTrack) {
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "\nSTREAM ENDED!!\n");
     togglePause();
     EXPECT_GE(tickClock() - frozen, 1050) << "resumes where the music is, a loop on";
-    EXPECT_LE(tickClock() - frozen, 1300);
+    EXPECT_LE(tickClock() - frozen, 1200 + elapsedMs(pauseStarted)) << "the skip and the time paused, no more";
 }
 
 TEST(Clock, PauseFreezesThePictureWhileTheMusicPlaysOn) {
@@ -135,6 +142,7 @@ TEST(Clock, PauseFreezesThePictureWhileTheMusicPlaysOn) {
     ASSERT_EQ(result, 1);
 
     togglePause();
+    const auto pauseStarted = std::chrono::steady_clock::now();
     EXPECT_TRUE(paused);
     EXPECT_EQ(std::string(console.lines[0].text, 9), "paused...");
     const int32_t frozen = tickClock();
@@ -146,7 +154,7 @@ TEST(Clock, PauseFreezesThePictureWhileTheMusicPlaysOn) {
     EXPECT_FALSE(paused);
     const int32_t resumed = tickClock();
     EXPECT_GE(resumed - frozen, 1100) << "jumps to where the music is";
-    EXPECT_LE(resumed - frozen, 1300);
+    EXPECT_LE(resumed - frozen, 1200 + elapsedMs(pauseStarted));
     const int32_t pauseOffset = resumed - frozen;
 
     // A later pause freezes earlier than the music by the earlier pauses.

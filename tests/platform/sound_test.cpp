@@ -121,11 +121,14 @@ TEST_F(SoundTest, EndCallbackFiresAndTheNextStartIsHeardFromZero) {
     ASSERT_TRUE(platform::skipStream(stream, 800));
     for (int wait = 0; wait < 300 && endsSeen == 0; ++wait) std::this_thread::sleep_for(milliseconds(10));
     ASSERT_EQ(endsSeen, 1);
+    const auto endSeen = std::chrono::steady_clock::now();
     // The callback comes as the last frames go to the device; the start is heard a buffer or two later.
     std::this_thread::sleep_for(milliseconds(150));
     const platform::HeardPosition restarted = platform::heardPosition(stream);
+    const double sinceEnd = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - endSeen).count();
     EXPECT_EQ(restarted.play, 2);
-    EXPECT_LT(restarted.frame * 1000 / 44100, 150);
+    // From 0 again: no more than what played since (a loaded machine lets more pass than the sleep).
+    EXPECT_LE(restarted.frame * 1000 / 44100, sinceEnd + 10);
     std::this_thread::sleep_for(milliseconds(300));
     EXPECT_GE(heardMs(stream), int(restarted.frame * 1000 / 44100) + 150);
     EXPECT_EQ(endsSeen, 1);
