@@ -43,7 +43,8 @@ Picture takeDecoded(unsigned char* pixels, int width, int height) {
 
 Picture decodeFile(const fs::path& path) {
     int width = 0, height = 0, channels = 0;
-    return takeDecoded(stbi_load(path.c_str(), &width, &height, &channels, 3), width, height);
+    unsigned char* pixels = stbi_load(path.c_str(), &width, &height, &channels, 3);
+    return takeDecoded(pixels, width, height);
 }
 
 // mHeight 0 means the texture holds a compressed file of mWidth bytes;
@@ -52,8 +53,8 @@ Picture decodeEmbedded(const aiTexture& texture) {
     if (texture.mHeight == 0) {
         int width = 0, height = 0, channels = 0;
         const auto* bytes = reinterpret_cast<const stbi_uc*>(texture.pcData);
-        return takeDecoded(stbi_load_from_memory(bytes, int(texture.mWidth), &width, &height, &channels, 3), width,
-                           height);
+        unsigned char* pixels = stbi_load_from_memory(bytes, int(texture.mWidth), &width, &height, &channels, 3);
+        return takeDecoded(pixels, width, height);
     }
     Picture picture;
     picture.width = int(texture.mWidth);
@@ -73,29 +74,37 @@ std::string lowerCase(std::string text) {
     return text;
 }
 
-// The path itself, or a file in its directory whose name differs only in case.
-fs::path existingSpelling(const fs::path& path) {
+// `relative` followed from `base` one component at a time; a component
+// missing as spelled takes the entry of its directory that differs only in
+// letter case. Empty when no regular file is found.
+fs::path followIgnoringCase(fs::path at, const fs::path& relative) {
     std::error_code error;
-    if (fs::is_regular_file(path, error)) return path;
-    const fs::path directory = path.parent_path().empty() ? fs::path(".") : path.parent_path();
-    const std::string wanted = lowerCase(path.filename().string());
-    for (const auto& entry : fs::directory_iterator(directory, error))
-        if (lowerCase(entry.path().filename().string()) == wanted && entry.is_regular_file(error)) return entry.path();
-    return {};
+    for (const fs::path& component : relative) {
+        fs::path next = at / component;
+        if (!fs::exists(next, error)) {
+            const std::string wanted = lowerCase(component.string());
+            next.clear();
+            for (const auto& entry : fs::directory_iterator(at, error))
+                if (lowerCase(entry.path().filename().string()) == wanted) next = entry.path();
+            if (next.empty()) return {};
+        }
+        at = next;
+    }
+    return fs::is_regular_file(at, error) ? at : fs::path();
 }
 
 // Texture names are written on other machines: backslashes, absolute paths of
-// the author's disk, another letter case. Tried in turn: the name as a path of
-// its own, beside the model, and its last component beside the model.
-fs::path findTexture(const fs::path& modelDirectory, std::string name) {
+// the author's disk, another letter case. Tried in turn: the name as an
+// absolute path, beside the model, and its last component beside the model.
+fs::path findTexture(fs::path modelDirectory, std::string name) {
     std::replace(name.begin(), name.end(), '\\', '/');
+    if (modelDirectory.empty()) modelDirectory = ".";
     const fs::path named(name);
-    for (const fs::path& candidate : {named.is_absolute() ? named : modelDirectory / named, modelDirectory / named,
-                                      modelDirectory / named.filename()}) {
-        const fs::path found = existingSpelling(candidate);
-        if (!found.empty()) return found;
-    }
-    return {};
+    fs::path found;
+    if (named.is_absolute()) found = followIgnoringCase(named.root_path(), named.relative_path());
+    if (found.empty()) found = followIgnoringCase(modelDirectory, named.relative_path());
+    if (found.empty()) found = followIgnoringCase(modelDirectory, named.filename());
+    return found;
 }
 
 // Letters, digits, '-' and '_' of a name; the rest becomes '_'.
