@@ -46,7 +46,9 @@ TEST(H7WorldImportSandbox, ACrashAbortOrLimitOfTheLibraryEndsWithItsReason) {
         const H7Result result =
             runH7("world import " + c.arguments + " '" + model + "' -o '" + world + "'", ".", c.environment);
         EXPECT_EQ(result.status, 1) << c.name;
-        EXPECT_EQ(result.err, "h7: cannot import " + model + ": the importer failed (" + c.failure + ")\n") << c.name;
+        // The library may say something of its own first.
+        const std::string message = "h7: cannot import " + model + ": the importer failed (" + c.failure + ")\n";
+        EXPECT_TRUE(result.err.ends_with(message)) << c.name << ": " << result.err;
         EXPECT_EQ(result.out, "") << c.name;
         EXPECT_FALSE(std::filesystem::exists(world)) << c.name;
         EXPECT_FALSE(std::filesystem::exists(world + ".part")) << c.name;
