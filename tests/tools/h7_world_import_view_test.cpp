@@ -126,6 +126,21 @@ TEST(H7WorldImportView, AModelWithoutCameraOrLightGetsACameraThatFramesItAndAKey
     EXPECT_EQ(readText(dir + "/console.txt").find("looping once again"), std::string::npos);
 }
 
+// The player's near plane grows with the largest coordinate: a small model
+// far out would be cut by it if the camera came as close as for the others.
+TEST(H7WorldImportView, AModelFarFromTheOriginIsStillSeen) {
+    const std::string dir = makeDataDirectory("far");
+    writeText(dir + "/box.mtl", "newmtl red\nKd 0.9 0.1 0.1\n");
+    writeText(dir + "/box.obj", objBox(1000, 1000, 1000, 1001, 1001, 1001));
+    const H7Result result = importInto(dir, "box.obj");
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.err.find("the model lies far from the origin for its size"), std::string::npos) << result.err;
+    const Spot spot = renderedSpot(dir, "data/box.h7w");
+    EXPECT_GT(spot.pixels, 500);
+    EXPECT_NEAR(spot.x, 320, 32);
+    EXPECT_NEAR(spot.y, 240, 32);
+}
+
 TEST(H7WorldImportView, CameraAndLightAreLeftOutOnRequest) {
     const std::string dir = makeDataDirectory("unframed");
     writeText(dir + "/box.mtl", "newmtl red\nKd 0.9 0.1 0.1\n");

@@ -140,15 +140,39 @@ void writeLight(WorldWriter& w, const aiScene& scene, const Pose& pose, int32_t 
     w.lightIntensity(strength);
 }
 
+// The player's default depth range, in units of the world's largest positive
+// coordinate (its extent; 1 when there is none).
+constexpr float nearPlane = 0.01f;
+constexpr float farPlane = 30.0f;
+
+float largestPositiveCoordinate(const aiVector3D& a, const aiVector3D& b) {
+    return std::max({0.0f, a.x, a.y, a.z, b.x, b.y, b.z});
+}
+
 // The whole model in view at the player's field of view: its bounding sphere
-// fits the frame's height, seen from the front and above.
-Pose framingPose(const Bounds& bounds) {
+// fits the frame's height, seen from the front and above. A model far from
+// the origin for its size is seen from farther back, so that the near plane,
+// which grows with the coordinates, does not cut it.
+// Warns through `choices` when the camera is to be written.
+Pose framingPose(const Bounds& bounds, const ConversionChoices& choices, bool written) {
     const float radius = std::max(bounds.radius(), 1e-3f);
-    const float distance = radius / std::sin(playerFovDegrees / 2.0f / degreesPerRadian);
     const float elevation = framingElevationDegrees / degreesPerRadian;
+    const aiVector3D direction(0.0f, std::sin(elevation), std::cos(elevation));
     Pose pose;
     pose.target = bounds.centre();
-    pose.eye = pose.target + aiVector3D(0.0f, std::sin(elevation), std::cos(elevation)) * distance;
+    float distance = radius / std::sin(playerFovDegrees / 2.0f / degreesPerRadian);
+    const auto scale = [&] {
+        const float extent = largestPositiveCoordinate(bounds.max, pose.target + direction * distance);
+        return extent > 0.0f ? extent : 1.0f;
+    };
+    const float fitting = distance;
+    for (int step = 0; step < 100 && distance - radius < 2.0f * nearPlane * scale(); ++step) distance *= 1.25f;
+    if (written && distance > fitting)
+        warn(choices, "the model lies far from the origin for its size: the camera stands back to keep it past the "
+                      "player's near plane, and it looks small");
+    if (written && distance + radius > farPlane * scale() / 2.0f)
+        warn(choices, "the model is large for its coordinates: the player's far plane may cut it");
+    pose.eye = pose.target + direction * distance;
     return pose;
 }
 
@@ -332,7 +356,7 @@ ConvertedWorld convertScene(const aiScene& scene, const ConversionChoices& choic
     for (unsigned i = 0; i < scene.mNumMaterials; ++i) writeMaterial(w, *scene.mMaterials[i], choices.diffuseMaps[i]);
     for (const Placement& placement : placements) writeBody(w, scene, placement, choices);
 
-    Pose view = framingPose(bounds);
+    Pose view = bounds.empty() ? Pose() : framingPose(bounds, choices, out.addedCamera);
     for (unsigned i = 0; i < scene.mNumCameras; ++i) {
         const aiCamera& camera = *scene.mCameras[i];
         const Pose pose = cameraPose(scene, camera, format, bounds);
