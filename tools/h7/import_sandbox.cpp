@@ -3,6 +3,7 @@
 // sanitizers reserve, and untouched reservations cost the machine nothing.
 #include "tools/h7/import_sandbox.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
