@@ -6,6 +6,8 @@
 #include "tools/h7/import_sandbox.h"
 #include "tools/h7/scene_to_world.h"
 #include "tools/h7/texture_export.h"
+#include "world/loader.h"
+#include "world/world.h"
 
 #include <assimp/Importer.hpp>
 #include <assimp/config.h>
@@ -104,6 +106,11 @@ int importModel(const ImportOptions& options) {
     int textures = 0;
     choices.diffuseMaps = exportTextures(*scene, {model, options.output, options.directory}, textures);
     const ConvertedWorld world = convertScene(*scene, choices);
+    // What we write must load in the player; a slip of the conversion shows here, not there.
+    World check;
+    const std::vector<unsigned char>& bytes = world.writer.bytes();
+    const std::string damage = readWorldBytes(check, bytes.data(), bytes.size(), options.output);
+    if (!damage.empty()) return cannotImport(model, "the world made of it would not load (" + damage + ")");
 
     const std::string partial = partialName(options.output);
     if (!world.writer.save(partial) || std::rename(partial.c_str(), options.output) != 0) {
