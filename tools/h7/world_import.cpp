@@ -63,13 +63,11 @@ int cannotImport(const char* model, const std::string& why) {
     return exitInputFailure;
 }
 
-// Test hook: H7_IMPORT_FAULT=abort or hang makes the child fail as a broken
-// import library does, for the failures no small model is known to cause.
+// Test hook: H7_IMPORT_FAULT=hang makes the child hang as a broken import
+// library may; no small model is known to hang it reliably.
 void actOutLibraryFault() {
     const char* fault = std::getenv("H7_IMPORT_FAULT");
-    if (!fault) return;
-    if (std::strcmp(fault, "abort") == 0) std::abort();
-    if (std::strcmp(fault, "hang") == 0)
+    if (fault && std::strcmp(fault, "hang") == 0)
         for (;;) pause();
 }
 
