@@ -210,7 +210,8 @@ TEST(H7WorldImport, TexturesBecomeJpegFilesBesideTheWorldNamedFromThePresentatio
     ASSERT_TRUE(stbi_write_png((dir + "/model/Textures/Brick.PNG").c_str(), brick.width, brick.height, 3,
                                brick.pixels().data(), brick.width * 3));
     ASSERT_TRUE(stbi_write_tga((dir + "/model/wood.tga").c_str(), wood.width, wood.height, 3, wood.pixels().data()));
-    ASSERT_TRUE(stbi_write_bmp((dir + "/model/stone.bmp").c_str(), stone.width, stone.height, 3, stone.pixels().data()));
+    ASSERT_TRUE(
+        stbi_write_bmp((dir + "/model/stone.bmp").c_str(), stone.width, stone.height, 3, stone.pixels().data()));
     // Names as Windows authors leave them: backslashes, another letter case,
     // a path on their own disk; and one picture that is missing.
     writeText(dir + "/model/house.mtl",
@@ -232,7 +233,9 @@ TEST(H7WorldImport, TexturesBecomeJpegFilesBesideTheWorldNamedFromThePresentatio
     readBack(dir + "/data/worlds/house.h7w", world);
     ASSERT_EQ(world.bodyCount, 4);
     const std::pair<const char*, Swatch> expected[] = {
-        {"data/worlds/house_Brick.jpg", brick}, {"data/worlds/house_wood.jpg", wood}, {"data/worlds/house_stone.jpg", stone}};
+        {"data/worlds/house_Brick.jpg", brick},
+        {"data/worlds/house_wood.jpg", wood},
+        {"data/worlds/house_stone.jpg", stone}};
     for (int i = 0; i < 3; ++i) {
         const Material& material = *world.bodies[i].material;
         ASSERT_TRUE(material.hasDiffuseMap) << i;
@@ -255,7 +258,8 @@ TEST(H7WorldImport, AnEmbeddedPictureBecomesAJpegFile) {
   "textures": [{"source": 0}], "images": [{"uri": "data:image/png;base64,)" + base64(png) + R"("}],
   "buffers": [{"byteLength": 60, "uri": "data:application/octet-stream;base64,)" + base64(buffer) + R"("}],
   "bufferViews": [{"buffer": 0, "byteOffset": 0, "byteLength": 36}, {"buffer": 0, "byteOffset": 36, "byteLength": 24}],
-  "accessors": [{"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC3", "min": [0, 0, 0], "max": [1, 1, 0]},
+  "accessors": [{"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC3",
+                 "min": [0, 0, 0], "max": [1, 1, 0]},
                 {"bufferView": 1, "componentType": 5126, "count": 3, "type": "VEC2"}]})");
     World world;
     const H7Result result = importAndRead("leaf.gltf", world);

@@ -47,7 +47,8 @@ Spot modelSpot(const std::string& ppmPath) {
     }
     for (int y = 0; y < 480; ++y)
         for (int x = 0; x < 640; ++x) {
-            const unsigned char* rgb = reinterpret_cast<const unsigned char*>(ppm.data()) + header.size() + (y * 640 + x) * 3;
+            const auto* rgb =
+                reinterpret_cast<const unsigned char*>(ppm.data()) + header.size() + size_t(y * 640 + x) * 3;
             if (std::max({rgb[0], rgb[1], rgb[2]}) < 20) continue;
             ++spot.pixels;
             spot.x += x;
@@ -94,7 +95,8 @@ TEST(H7WorldImportView, AModelWithoutCameraOrLightGetsACameraThatFramesItAndAKey
     writeText(dir + "/box.obj", objBox(9, 4, -4, 11, 6, -2));
     const H7Result result = importInto(dir, "box.obj");
     ASSERT_EQ(result.status, 0) << result.err;
-    EXPECT_NE(result.out.find("added a camera that frames the whole model (--no-camera leaves it out)"), std::string::npos);
+    EXPECT_NE(result.out.find("added a camera that frames the whole model (--no-camera leaves it out)"),
+              std::string::npos);
     EXPECT_NE(result.out.find("added a key light (--no-light leaves it out)"), std::string::npos);
 
     World world;
@@ -186,8 +188,8 @@ std::string threeDsWithCamera(bool keyed) {
     for (int i = 0; i < 8; ++i) putFloats(vertices, {boxCorner(i, 0), boxCorner(i, 1), boxCorner(i, 2)});
     put16(faces, 12);
     for (const auto& t : boxTriangles) put16(faces, t[0]), put16(faces, t[1]), put16(faces, t[2]), put16(faces, 0);
-    const std::string mesh =
-        chunk3ds(0x4000, std::string("box", 4) + chunk3ds(0x4100, chunk3ds(0x4110, vertices) + chunk3ds(0x4120, faces)));
+    const std::string triangles = chunk3ds(0x4100, chunk3ds(0x4110, vertices) + chunk3ds(0x4120, faces));
+    const std::string mesh = chunk3ds(0x4000, std::string("box", 4) + triangles);
     std::string camera;
     putFloats(camera, {5, -5, 6, 5, 5, 1, 0, 45});  // eye, target, roll, lens
     const std::string cameraObject = chunk3ds(0x4000, std::string("Camera01", 9) + chunk3ds(0x4700, camera));
@@ -210,8 +212,8 @@ std::string threeDsWithCamera(bool keyed) {
 
 std::string aseTransform(const std::string& name, const std::string& rows, float x, float y, float z) {
     const std::string position = std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(z);
-    return " *NODE_TM {\n  *NODE_NAME \"" + name + "\"\n" + rows + "  *TM_ROW3 " + position + "\n  *TM_POS " + position +
-           "\n }\n";
+    return " *NODE_TM {\n  *NODE_NAME \"" + name + "\"\n" + rows + "  *TM_ROW3 " + position +
+           "\n  *TM_POS " + position + "\n }\n";
 }
 
 // A target camera names its target in a second transform; a free camera
@@ -282,7 +284,8 @@ TEST(H7WorldImportView, AFileOfOnlyACameraOrOnlyALightImports) {
         scene + R"("nodes": [{"name": "cam", "camera": 0, "translation": [0, 1, 5]}],
           "cameras": [{"type": "perspective", "perspective": {"yfov": 0.6, "znear": 0.1}}]})";
     const std::string lightOnly =
-        scene + R"("nodes": [{"name": "lamp", "translation": [1, 2, 3], "extensions": {"KHR_lights_punctual": {"light": 0}}}],
+        scene + R"("nodes": [{"name": "lamp", "translation": [1, 2, 3],
+                     "extensions": {"KHR_lights_punctual": {"light": 0}}}],
           "extensionsUsed": ["KHR_lights_punctual"],
           "extensions": {"KHR_lights_punctual": {"lights": [{"type": "point", "color": [1, 1, 1]}]}}})";
     const std::string dir = makeDataDirectory("view-only");

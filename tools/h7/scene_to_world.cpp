@@ -300,7 +300,8 @@ std::string sceneProblem(const aiScene& scene) {
     for (unsigned i = 0; i < scene.mNumMeshes; ++i) {
         const aiMesh& mesh = *scene.mMeshes[i];
         for (unsigned v = 0; v < mesh.mNumVertices; ++v) {
-            if (!finite(mesh.mVertices[v])) return nonFinite + "mesh " + quoted(mesh.mName) + " vertex " + std::to_string(v);
+            if (!finite(mesh.mVertices[v]))
+                return nonFinite + "mesh " + quoted(mesh.mName) + " vertex " + std::to_string(v);
             if (mesh.HasTextureCoords(0) && !finite(mesh.mTextureCoords[0][v]))
                 return nonFinite + "mesh " + quoted(mesh.mName) + " texture coordinate " + std::to_string(v);
         }

@@ -80,8 +80,10 @@ int importModel(const ImportOptions& options) {
     // A file of cameras and lights stays one: no stand-in skeleton mesh.
     importer.SetPropertyInteger(AI_CONFIG_IMPORT_NO_SKELETON_MESHES, 1);
     actOutLibraryFault();
-    const aiScene* scene = importer.ReadFile(
-        model, aiProcess_ValidateDataStructure | aiProcess_Triangulate | aiProcess_SortByPType | aiProcess_JoinIdenticalVertices | aiProcess_GenUVCoords);
+    // Validation turns indices out of range into a message instead of a crash.
+    const aiScene* scene =
+        importer.ReadFile(model, aiProcess_ValidateDataStructure | aiProcess_Triangulate | aiProcess_SortByPType |
+                                     aiProcess_JoinIdenticalVertices | aiProcess_GenUVCoords);
     if (!scene || !scene->mRootNode) {
         const std::string reason = importer.GetErrorString();
         return cannotImport(model, reason.empty() ? "the import library gives no reason" : reason);
