@@ -19,7 +19,7 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 DEB_PACKAGES := build-essential cmake ninja-build pkg-config \
 	libsdl2-dev libmpg123-dev libjpeg62-turbo-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri libegl-mesa0 \
 	libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev \
-	xvfb xauth xdotool x11-utils x11-xserver-utils xfonts-base ffmpeg lame libjpeg-turbo-progs libassimp-dev libfreetype-dev fonts-dejavu-core \
+	xvfb xauth xdotool x11-utils x11-xserver-utils xfonts-base ffmpeg lame libjpeg-turbo-progs libassimp-dev libstb-dev libfreetype-dev fonts-dejavu-core \
 	llvm libc6-dbg
 
 .PHONY: deps build play test test-build content fuzz bench clean

@@ -31,13 +31,13 @@ void writeText(const std::string& path, const std::string& text) {
     ASSERT_TRUE(file.good()) << path;
 }
 
-H7Result runH7(const std::string& arguments, const std::string& directory) {
+H7Result runH7(const std::string& arguments, const std::string& directory, const std::string& environment) {
     const std::string out = testDirectory() + "h7.out";
     const std::string err = testDirectory() + "h7.err";
     // Libraries that h7 loads and unloads at run time (the GL and sound
     // drivers) leave leak reports that cannot be told apart from ours.
     const std::string command =
-        "cd '" + directory + "' && ASAN_OPTIONS=detect_leaks=0 " H7_BINARY " " + arguments + " >'" + out + "' 2>'" +
+        "cd '" + directory + "' && ASAN_OPTIONS=detect_leaks=0 " + environment + H7_BINARY " " + arguments + " >'" + out + "' 2>'" +
         err + "'";
     const int raw = std::system(command.c_str());
     H7Result result;

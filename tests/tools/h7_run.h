@@ -10,8 +10,9 @@ struct H7Result {
 };
 
 // `arguments` go through the shell as written, in `directory`; the child
-// inherits the test's environment (offscreen video, dummy audio).
-H7Result runH7(const std::string& arguments, const std::string& directory = ".");
+// inherits the test's environment (offscreen video, dummy audio) and
+// `environment` ("NAME=value ", as the shell takes it before a command).
+H7Result runH7(const std::string& arguments, const std::string& directory = ".", const std::string& environment = "");
 
 std::string readText(const std::string& path);
 // The names of the files in `dir`, sorted.

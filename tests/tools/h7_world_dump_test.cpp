@@ -102,6 +102,7 @@ TEST(H7WorldDump, AMissingOrDamagedFileFailsWithItsMessage) {
 
 TEST(H7Arguments, BadArgumentsExitWithTwoAndHelpWithZero) {
     for (const char* arguments : {"", "nonsense", "world", "world dump", "world dump a b", "world import m.obj",
+                                  "world import m.obj -o w --memory-limit 0", "world import m.obj -o w --time-limit x",
                                   "check a b", "capture --fps 0", "capture --fps 1001", "capture --at 5,x",
                                   "capture --from 10 --to 5", "capture --bogus 1"})
         EXPECT_EQ(runH7(arguments).status, 2) << arguments;

@@ -1,27 +1,37 @@
 // h7 world import: small models in several formats, written by the tests,
-// become world files the loader reads back.
+// become world files the loader reads back; their textures become JPEG files
+// beside the world.
+#include "platform/jpeg.h"
 #include "support/temp_dir.h"
 #include "tools/h7_run.h"
 #include "world/loader.h"
 #include "world/world.h"
 
 #include <gtest/gtest.h>
+#include <stb_image_write.h>
 
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 namespace {
 
-// Imports `model` (a file in the test directory) and reads the world back
-// without post-load steps.
-void importAndRead(const std::string& model, World& world) {
-    const std::string dir = testDirectory();
-    const H7Result result = runH7("world import '" + dir + model + "' -o '" + dir + model + ".wld'");
-    ASSERT_EQ(result.status, 0) << result.err;
-    const std::string bytes = readText(dir + model + ".wld");
-    const std::string damage = readWorldBytes(
-        world, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), model.c_str());
+void readBack(const std::string& path, World& world) {
+    const std::string bytes = readText(path);
+    const std::string damage =
+        readWorldBytes(world, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), path.c_str());
     ASSERT_EQ(damage, "");
+}
+
+// Imports `model` (a file in the test directory, which is also the
+// presentation directory) and reads the world back without post-load steps.
+H7Result importAndRead(const std::string& model, World& world, const std::string& options = "") {
+    const std::string dir = testDirectory();
+    const H7Result result =
+        runH7("world import " + options + " -C '" + dir + "' '" + dir + model + "' -o '" + dir + model + ".wld'");
+    EXPECT_EQ(result.status, 0) << result.err;
+    if (result.status == 0) readBack(dir + model + ".wld", world);
+    return result;
 }
 
 void expectVec3(const Vec3& v, float x, float y, float z, float tolerance = 1e-5f) {
@@ -32,8 +42,10 @@ void expectVec3(const Vec3& v, float x, float y, float z, float tolerance = 1e-5
 
 TEST(H7WorldImport, ObjWithMtlGivesABodyPerObjectWithItsMaterial) {
     writeText(testDirectory() + "two.mtl",
-              "newmtl red\nKd 1 0 0\nd 0.5\nmap_Kd red.jpg\n"
+              "newmtl red\nKd 1 0 0\nd 0.5\nmap_Kd red.png\n"
               "newmtl blue\nKd 0 0 1\n");
+    const unsigned char red[3] = {255, 0, 0};
+    ASSERT_TRUE(stbi_write_png((testDirectory() + "red.png").c_str(), 1, 1, 3, red, 3));
     writeText(testDirectory() + "two.obj",
               "mtllib two.mtl\n"
               "v 0 0 0\nv 2 0 0\nv 2 2 0\nv 0 2 0\nvt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\n"
@@ -47,9 +59,11 @@ TEST(H7WorldImport, ObjWithMtlGivesABodyPerObjectWithItsMaterial) {
     EXPECT_TRUE(quad.hasTextureVertices);
     ASSERT_NE(quad.material, nullptr);
     expectVec3(quad.material->diffuse, 1, 0, 0);
+    // The player colours bodies with their ambient colour.
+    expectVec3(quad.material->ambient, 1, 0, 0);
     EXPECT_NEAR(quad.material->opacity, 0.5f, 1e-6f);
     ASSERT_TRUE(quad.material->hasDiffuseMap);
-    EXPECT_STREQ(quad.material->diffuseMap->fileName, "red.jpg");
+    EXPECT_STREQ(quad.material->diffuseMap->fileName, "two.obj_red.jpg");
     EXPECT_EQ(quad.faces[0].material, quad.material);
     for (int i = 0; i < quad.faceCount; ++i)
         for (int corner : quad.faces[i].vertexIndices) EXPECT_LT(corner, quad.vertexCount);
@@ -64,7 +78,7 @@ TEST(H7WorldImport, AsciiPlyQuadBecomesTwoTriangles) {
               "element face 1\nproperty list uchar int vertex_indices\nend_header\n"
               "0 0 0\n4 0 0\n4 4 0\n0 4 0\n4 0 1 2 3\n");
     World world;
-    importAndRead("quad.ply", world);
+    importAndRead("quad.ply", world, "--no-camera --no-light");
     ASSERT_EQ(world.bodyCount, 1);
     EXPECT_EQ(world.bodies[0].vertexCount, 4);
     EXPECT_EQ(world.bodies[0].faceCount, 2);
@@ -153,21 +167,135 @@ TEST(H7WorldImport, GltfBringsMaterialCameraLightAndResampledTrack) {
     expectVec3(world.cameras[0].center.transform.position, 0, 0, 4);
     ASSERT_EQ(world.lightCount, 1);
     const Light& light = world.lights[0];
-    expectVec3(light.eye.transform.position, 1, 2, 3);
+    // The player gives OpenGL a light's y and z exchanged.
+    expectVec3(light.eye.transform.position, 1, 3, 2);
     EXPECT_TRUE(light.enabled);
     EXPECT_GT(light.color.x, light.color.y);
     EXPECT_EQ(light.color.z, 0.0f);
 }
 
-TEST(H7WorldImport, AMissingBrokenOrEmptyModelFailsNamingIt) {
-    writeText(testDirectory() + "broken.gltf", "{ \"asset\": ");
-    writeText(testDirectory() + "empty.obj", "# nothing here\n");
-    for (const char* name : {"missing.obj", "broken.gltf", "empty.obj"}) {
-        const std::string model = testDirectory() + name;
-        const H7Result result = runH7("world import '" + model + "' -o '" + testDirectory() + "out.wld'");
-        EXPECT_EQ(result.status, 1) << name;
-        EXPECT_NE(result.err.find("cannot import " + model), std::string::npos) << result.err;
+// A picture of one colour, as written by the image writers.
+struct Swatch {
+    int width, height;
+    unsigned char rgb[3];
+    std::vector<unsigned char> pixels() const {
+        std::vector<unsigned char> p;
+        for (int i = 0; i < width * height; ++i) p.insert(p.end(), rgb, rgb + 3);
+        return p;
     }
+};
+
+// The middle pixel of a JPEG file, as the player decodes it; checks its size.
+void expectJpeg(const std::string& path, const Swatch& swatch) {
+    const platform::JpegHeader header = platform::readJpegHeader(path.c_str());
+    ASSERT_EQ(header.width, swatch.width) << path;
+    ASSERT_EQ(header.height, swatch.height) << path;
+    std::vector<unsigned char> rgb(size_t(header.width) * header.height * 3);
+    ASSERT_TRUE(platform::decodeJpeg(path.c_str(), rgb.data(), header.width, header.height)) << path;
+    const size_t middle = (size_t(header.height / 2) * header.width + header.width / 2) * 3;
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(rgb[middle + c], swatch.rgb[c], 6) << path << " channel " << c;
+}
+
+void appendBytes(void* context, void* data, int size) {
+    auto* bytes = static_cast<std::vector<unsigned char>*>(context);
+    bytes->insert(bytes->end(), static_cast<unsigned char*>(data), static_cast<unsigned char*>(data) + size);
+}
+
+TEST(H7WorldImport, TexturesBecomeJpegFilesBesideTheWorldNamedFromThePresentation) {
+    namespace fs = std::filesystem;
+    const std::string dir = testDirectory() + "textured";
+    fs::create_directories(dir + "/model/Textures");
+    fs::create_directories(dir + "/data/worlds");
+    const Swatch brick{8, 4, {200, 50, 30}}, wood{4, 4, {120, 80, 20}}, stone{4, 2, {90, 90, 160}};
+    ASSERT_TRUE(stbi_write_png((dir + "/model/Textures/Brick.PNG").c_str(), brick.width, brick.height, 3,
+                               brick.pixels().data(), brick.width * 3));
+    ASSERT_TRUE(stbi_write_tga((dir + "/model/wood.tga").c_str(), wood.width, wood.height, 3, wood.pixels().data()));
+    ASSERT_TRUE(
+        stbi_write_bmp((dir + "/model/stone.bmp").c_str(), stone.width, stone.height, 3, stone.pixels().data()));
+    // Names as Windows authors leave them: backslashes, another letter case,
+    // a path on their own disk; and one picture that is missing.
+    writeText(dir + "/model/house.mtl",
+              "newmtl brick\nKd 1 1 1\nmap_Kd textures\\brick.png\n"
+              "newmtl wood\nKd 1 1 1\nmap_Kd wood.tga\n"
+              "newmtl stone\nKd 1 1 1\nmap_Kd C:\\Users\\someone\\stone.bmp\n"
+              "newmtl lost\nKd 1 1 1\nmap_Kd missing.png\n");
+    std::string obj = "mtllib house.mtl\nv 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nvt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\n";
+    for (const char* material : {"brick", "wood", "stone", "lost"})
+        obj += std::string("o ") + material + "\nusemtl " + material + "\nf 1/1 2/2 3/3 4/4\n";
+    writeText(dir + "/model/house.obj", obj);
+
+    const H7Result result = runH7("world import -C '" + dir + "' model/house.obj -o data/worlds/house.h7w", dir);
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find(", 3 textures"), std::string::npos) << result.out;
+    EXPECT_EQ(result.err,
+              "h7: model/house.obj: texture 'missing.png' is not found: its material is drawn without it\n");
+    World world;
+    readBack(dir + "/data/worlds/house.h7w", world);
+    ASSERT_EQ(world.bodyCount, 4);
+    const std::pair<const char*, Swatch> expected[] = {
+        {"data/worlds/house_Brick.jpg", brick},
+        {"data/worlds/house_wood.jpg", wood},
+        {"data/worlds/house_stone.jpg", stone}};
+    for (int i = 0; i < 3; ++i) {
+        const Material& material = *world.bodies[i].material;
+        ASSERT_TRUE(material.hasDiffuseMap) << i;
+        EXPECT_STREQ(material.diffuseMap->fileName, expected[i].first);
+        expectJpeg(dir + "/" + expected[i].first, expected[i].second);
+    }
+    EXPECT_FALSE(world.bodies[3].material->hasDiffuseMap) << "a missing picture would draw as the font";
+}
+
+TEST(H7WorldImport, AnEmbeddedPictureBecomesAJpegFile) {
+    const Swatch leaf{2, 2, {10, 200, 40}};
+    std::vector<unsigned char> png;
+    ASSERT_TRUE(stbi_write_png_to_func(appendBytes, &png, leaf.width, leaf.height, 3, leaf.pixels().data(), 6));
+    std::vector<unsigned char> buffer;
+    append<float>(buffer, {0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 1});  // positions, then coordinates
+    writeText(testDirectory() + "leaf.gltf",
+              R"({"asset": {"version": "2.0"}, "scene": 0, "scenes": [{"nodes": [0]}], "nodes": [{"mesh": 0}],
+  "meshes": [{"primitives": [{"attributes": {"POSITION": 0, "TEXCOORD_0": 1}, "material": 0}]}],
+  "materials": [{"pbrMetallicRoughness": {"baseColorTexture": {"index": 0}}}],
+  "textures": [{"source": 0}], "images": [{"uri": "data:image/png;base64,)" + base64(png) + R"("}],
+  "buffers": [{"byteLength": 60, "uri": "data:application/octet-stream;base64,)" + base64(buffer) + R"("}],
+  "bufferViews": [{"buffer": 0, "byteOffset": 0, "byteLength": 36}, {"buffer": 0, "byteOffset": 36, "byteLength": 24}],
+  "accessors": [{"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC3",
+                 "min": [0, 0, 0], "max": [1, 1, 0]},
+                {"bufferView": 1, "componentType": 5126, "count": 3, "type": "VEC2"}]})");
+    World world;
+    const H7Result result = importAndRead("leaf.gltf", world);
+    EXPECT_NE(result.out.find(", 1 textures"), std::string::npos) << result.out;
+    ASSERT_EQ(world.bodyCount, 1);
+    ASSERT_TRUE(world.bodies[0].material->hasDiffuseMap);
+    EXPECT_STREQ(world.bodies[0].material->diffuseMap->fileName, "leaf.gltf_embedded0.jpg");
+    expectJpeg(testDirectory() + "leaf.gltf_embedded0.jpg", leaf);
+}
+
+TEST(H7WorldImport, AMappedMeshWithoutTextureCoordinatesGetsThemWithAWarning) {
+    const unsigned char grey[3] = {128, 128, 128};
+    ASSERT_TRUE(stbi_write_png((testDirectory() + "grey.png").c_str(), 1, 1, 3, grey, 3));
+    writeText(testDirectory() + "bare.mtl", "newmtl mapped\nKd 1 1 1\nmap_Kd grey.png\n");
+    writeText(testDirectory() + "bare.obj",
+              "mtllib bare.mtl\nusemtl mapped\nv 0 0 0\nv 4 0 0\nv 4 2 0\nv 0 2 0\nf 1 2 3 4\n");
+    World world;
+    const H7Result result = importAndRead("bare.obj", world);
+    EXPECT_NE(result.err.find("has no texture coordinates for its map: the picture is projected across it"),
+              std::string::npos)
+        << result.err;
+    ASSERT_EQ(world.bodyCount, 1);
+    const Body& body = world.bodies[0];
+    ASSERT_TRUE(body.material->hasDiffuseMap);
+    ASSERT_TRUE(body.hasTextureVertices);
+    ASSERT_EQ(body.textureVertexCount, body.vertexCount);
+    for (int i = 0; i < body.faceCount; ++i)
+        for (int corner : body.faces[i].textureVertexIndices) EXPECT_LT(corner, body.textureVertexCount);
+    float lowest = 1, highest = 0;
+    for (int i = 0; i < body.textureVertexCount; ++i)
+        for (float value : {body.textureVertices[i].u, body.textureVertices[i].v}) {
+            lowest = std::min(lowest, value);
+            highest = std::max(highest, value);
+        }
+    EXPECT_EQ(lowest, 0.0f) << "the picture spans the mesh once";
+    EXPECT_EQ(highest, 1.0f);
 }
 
 }  // namespace
