@@ -5,3 +5,14 @@
 
 // False when the scene script cannot be opened (said on standard error).
 [[nodiscard]] bool loadPresentation();
+
+// The scene script every presentation plays, relative to its folder.
+constexpr const char* scriptFileName = "data/errortest.qms";
+
+// The spectacle pools as a run starts: generator restarted, lines seeded,
+// circles waiting for the script.
+void startSpectaclePools();
+
+// Everything a run changes as it plays back to where loadPresentation leaves
+// it, before the first frame; the content loaded stays.
+void rewindPresentation();
