@@ -13,9 +13,12 @@ bool loadPresentation() {
     loadJpegTexture(0, "data/font.jpg");
     createRenderTargetTexture(1, renderTargetSize());
     loadJpegTexture(2, "data/licht.jpg");
-    lastTextureNumber = firstLoadedTexture - 1;
-
     startSpectaclePools();
+    return reloadPresentation();
+}
+
+bool reloadPresentation() {
+    lastTextureNumber = firstLoadedTexture - 1;
     return loadScript(timeline, scriptFileName);
 }
 

@@ -6,6 +6,11 @@
 // False when the scene script cannot be opened (said on standard error).
 [[nodiscard]] bool loadPresentation();
 
+// Reads the scene script and every world and image it names again, in place
+// of what was loaded: the pictures get the texture numbers of a first load.
+// False when the script cannot be opened (said on standard error).
+[[nodiscard]] bool reloadPresentation();
+
 // The scene script every presentation plays, relative to its folder.
 constexpr const char* scriptFileName = "data/errortest.qms";
 
