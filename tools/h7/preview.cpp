@@ -136,9 +136,15 @@ struct PressLatch {
     }
 };
 
+std::string seconds(int64_t ms) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%lld.%03lld", (long long)(ms / 1000), (long long)(ms % 1000));
+    return text;
+}
+
 std::string timeText(int64_t ms, double tempo) {
     char text[96];
-    int length = std::snprintf(text, sizeof text, "%3lld.%03lld s", (long long)(ms / 1000), (long long)(ms % 1000));
+    int length = std::snprintf(text, sizeof text, "%7s s", seconds(ms).c_str());
     if (tempo > 0) {
         const double beats = double(ms) * tempo / 60000.0;
         const int64_t beat = int64_t(beats);
@@ -150,8 +156,8 @@ std::string timeText(int64_t ms, double tempo) {
 
 void drawOverlay(const std::string& time, const Marks& marks, bool isPaused) {
     std::string line = time;
-    if (marks.a >= 0) line += "  A " + std::to_string(marks.a / 100 / 10.0).substr(0, 5);
-    if (marks.b >= 0) line += " B " + std::to_string(marks.b / 100 / 10.0).substr(0, 5);
+    if (marks.a >= 0) line += "  A " + seconds(marks.a);
+    if (marks.b >= 0) line += " B " + seconds(marks.b);
     if (marks.looping) line += " loop";
     if (isPaused) line += "  paused";
     glClear(GL_DEPTH_BUFFER_BIT);
@@ -189,11 +195,14 @@ public:
     }
 
 private:
+    // While paused the frame at the new time is shown at once.
     void jump(int64_t ms) {
         ms = std::clamp<int64_t>(ms, 0, presentationEndMs);
         session.seek(ms);
         clock.set(session.nextFrameTimeMs());
-        redrawPending = clock.isPaused();
+        if (!clock.isPaused()) return;
+        session.drawNextFrame();
+        present();
     }
 
     void handleKeys() {
@@ -204,7 +213,8 @@ private:
         if (pauseKey.pressed(keys['P'])) {
             clock.togglePause();
             ::paused = clock.isPaused();
-            if (!clock.isPaused()) jump(session.nextFrameTimeMs());
+            // Resumes after the frame shown; a pause shows it with the mark.
+            if (!clock.isPaused()) clock.set(session.nextFrameTimeMs());
             redrawPending = clock.isPaused();
         }
         if (markKey.pressed(keys['M'])) {
