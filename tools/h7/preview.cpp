@@ -7,6 +7,7 @@
 // drawn is replayed without drawing, so every frame shown is the frame h7
 // capture --fps draws at that time.
 #include "app/frame_loop.h"
+#include "app/press_latch.h"
 #include "app/window.h"
 #include "shared/clock.h"
 #include "shared/display_options.h"
@@ -124,16 +125,6 @@ struct Marks {
         settingB = !settingB;
     }
     bool complete() const { return a >= 0 && b > a; }
-};
-
-// Once per press, as the player's keys act.
-struct PressLatch {
-    bool latched = false;
-    bool pressed(bool down) {
-        const bool fresh = down && !latched;
-        latched = down;
-        return fresh;
-    }
 };
 
 std::string seconds(int64_t ms) {
