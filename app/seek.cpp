@@ -1,5 +1,6 @@
 #include "app/seek.h"
 
+#include "app/frame_loop.h"
 #include "app/startup.h"
 #include "script/player.h"
 #include "script/timeline.h"
@@ -18,5 +19,7 @@ void replayFrames(int64_t from, int64_t to, int framesPerSecond) {
 
 void replayFramesBefore(int64_t frame, int framesPerSecond) {
     rewindPresentation();
-    replayFrames(0, frame, framesPerSecond);
+    if (frame == 0) return;
+    replayFrames(0, frame - 1, framesPerSecond);
+    drawFrame(int32_t(frameTimeMs(frame - 1, framesPerSecond)));
 }

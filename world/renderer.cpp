@@ -47,9 +47,14 @@ void World::advanceMotion(int32_t timeMs) {
     for (int32_t i = 0; i < bodyCount; ++i) bodies[i].advance(timeMs);
 }
 
+// OpenGL's lights are shared by every world and outlast the frame: a drawn
+// world leaves each of its own lights switched off (and printSummary leaves
+// the last loaded world's lights on until then), so the replay switches them
+// off too.
 void World::advance(int32_t timeMs) {
     advanceMotion(timeMs);
     advanceReveal(timeMs);
+    for (int32_t i = 0; i < lightCount; ++i) switchLight(lights[i], false);
 }
 
 bool World::hasActiveCamera() const { return activeCamera >= 0 && activeCamera < cameraCount; }

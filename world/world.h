@@ -70,7 +70,7 @@ struct World {
     void render(int32_t timeMs, TriangleSubmission submission = TriangleSubmission::arrays);
     void render();
     // What render changes that outlasts the frame (the loop, the tracks, the
-    // shapes' reveal, console lines), without drawing: a frame skipped by a
+    // shapes' reveal, console lines, its OpenGL lights off), without drawing: a frame skipped by a
     // seek, leaving the state a rendered frame at timeMs leaves.
     void advance(int32_t timeMs);
     // Back to the playback state the loader leaves: first camera, tracks and

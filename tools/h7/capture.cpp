@@ -191,9 +191,14 @@ public:
     explicit FrameSelection(const CaptureOptions& options) : options(options) {}
 
     bool selects(int64_t timeMs) {
-        if (options.at.empty()) return timeMs >= options.fromMs && timeMs <= options.toMs;
-        bool due = false;
-        for (; nextAt < options.at.size() && options.at[nextAt] <= timeMs; ++nextAt) due = true;
+        const bool selected = wouldSelect(timeMs);
+        while (nextAt < options.at.size() && options.at[nextAt] <= timeMs) ++nextAt;
+        return selected;
+    }
+
+    // What selects would answer, without moving on.
+    bool wouldSelect(int64_t timeMs) const {
+        const bool due = options.at.empty() || (nextAt < options.at.size() && options.at[nextAt] <= timeMs);
         return due && timeMs >= options.fromMs && timeMs <= options.toMs;
     }
 
@@ -264,8 +269,13 @@ bool captureFrames(const CaptureOptions& options, FrameSoundtrack& soundtrack, O
         timeMs = frameTimeMs(frame, options.framesPerSecond);
         soundtrack.advanceTo(int32_t(timeMs));
         tickClock();
-        if (!selection.selects(timeMs)) {
+        // The frame before a written one is drawn too (unseen), so that the
+        // written one starts from the OpenGL state a drawn frame hands on.
+        const bool selected = selection.selects(timeMs);
+        if (!selected && !selection.wouldSelect(frameTimeMs(frame + 1, options.framesPerSecond))) {
             replayFrames(frame, frame + 1, options.framesPerSecond);
+        } else if (!selected) {
+            drawFrame();
         } else {
             drawFrame();
             readFrame(rgb.data(), width, height);
