@@ -31,15 +31,17 @@ size_t expectSameFrames(const std::string& seeking, const std::string& drawn) {
 // The sample presentation uses every kind of state a frame leaves for the
 // next: one-shot cameras, clear colours and animation restarts, colour fades,
 // tracks that move one key per frame, shape reveals, the sun's turn, seeded
-// pools. The times fall before, in and after each of them.
+// pools, the sun's turn, OpenGL's lights and depth test. The times fall
+// before, in and after each of them; at 2 frames per second a replayed
+// stretch is long against the frames drawn.
 TEST(H7Seek, FramesAfterASeekAreTheFramesDrawnFromZero) {
     const std::string drawn = testDirectory() + "drawn";
     const std::string seeking = testDirectory() + "seeking";
     const std::string root = sourceRoot.string();
-    const H7Result all = runH7("capture --fps 4 --to 70000 --frames '" + drawn + "'", root);
+    const H7Result all = runH7("capture --fps 2 --to 70000 --frames '" + drawn + "'", root);
     ASSERT_EQ(all.status, 0) << all.err;
-    const char* times = "250,1000,3500,7750,14000,16250,20000,31750,32000,40250,47500,56250,61000,64500,70000";
-    const H7Result seek = runH7(std::string("capture --fps 4 --at ") + times + " --frames '" + seeking + "'", root);
+    const char* times = "250,1000,3500,7750,14000,16250,20000,31500,32000,40250,47500,56250,61000,64500,70000";
+    const H7Result seek = runH7(std::string("capture --fps 2 --at ") + times + " --frames '" + seeking + "'", root);
     ASSERT_EQ(seek.status, 0) << seek.err;
     EXPECT_EQ(expectSameFrames(seeking, drawn), 15u);
     EXPECT_EQ(seek.out, all.out) << "the soundtrack's lines as well";

@@ -84,12 +84,12 @@ TEST_F(PreviewSessionTest, AnEditedColourLineAndWorldShowInTheNextFrameAtTheSame
 
 TEST_F(PreviewSessionTest, TheScriptsProblemsAreReportedAsFileAndLine) {
     const std::string dir = makeDataDirectory("preview-problems");
-    writeText(dir + "/data/errortest.qms", "createColorRGB 0 : 1 2 3\nplayScenery 0 0 1\n");
+    writeText(dir + "/data/errortest.qms", "createColorRGB 0 : 1 2 3\nfadeScene 0 0 1\n");
     ASSERT_EQ(chdir(dir.c_str()), 0);
     PreviewSession session(20);
     ASSERT_TRUE(session.load());
     ASSERT_EQ(session.findings().size(), 1u);
-    EXPECT_EQ(session.findings()[0].text(), "data/errortest.qms:2: unknown keyword 'playScenery'; the line is ignored");
+    EXPECT_EQ(session.findings()[0].text(), "data/errortest.qms:2: unknown keyword 'fadeScene'; the line is ignored");
 }
 
 }  // namespace
