@@ -1,7 +1,7 @@
 // Seeking in the sample presentation as h7 preview seeks: the state at each
-// target rebuilt by replaying every frame before it at 60 fps without
-// drawing, then the target frame drawn and read back. Goal: every seek under
-// 0.3 s.
+// target rebuilt by replaying every frame before it at 60 fps without drawing
+// (the last of them drawn unseen), then the target frame drawn and read back.
+// Goal: every seek under 0.3 s.
 //
 // Two rounds over the same targets: in the first, a frame may be the first to
 // use a combination of OpenGL state, which Mesa's llvmpipe compiles then (a
@@ -45,7 +45,7 @@ double seekRound(const char* title) {
         glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);  // waits for the drawing
         const double total = secondsSince(start);
         slowest = std::max(slowest, total);
-        std::printf("  to %6d ms: %5lld frames replayed in %.3f s, frame drawn, %.3f s in all\n", targetMs,
+        std::printf("  to %6d ms: %5lld frames replayed in %.3f s, the target drawn: %.3f s in all\n", targetMs,
                     (long long)frame, replay, total);
     }
     return slowest;
