@@ -19,6 +19,7 @@
 // drawn at 0, and the loop runs as fast as the driver swaps.
 #include "app/frame_loop.h"
 
+#include "app/press_latch.h"
 #include "app/view_toggles.h"
 #include "app/window.h"
 #include "effects/blur.h"
@@ -32,26 +33,6 @@
 #include "text/console.h"
 
 #include <GL/gl.h>
-
-namespace {
-
-// A key that acts once per press: the action runs when the key goes down and
-// not again until it has been seen up.
-struct PressLatch {
-    bool latched = false;
-
-    bool pressed(bool down) {
-        if (!down) {
-            latched = false;
-            return false;
-        }
-        if (latched) return false;
-        latched = true;
-        return true;
-    }
-};
-
-}  // namespace
 
 void drawFrame(int32_t timeMs) {
     if (blurPreview) glViewport(0, 0, renderTargetSize(), renderTargetSize());

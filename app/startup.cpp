@@ -1,9 +1,11 @@
 #include "app/startup.h"
 
 #include "shared/display_options.h"
+#include "effects/background_sun.h"
 #include "effects/line_and_circle_pools.h"
 #include "media/texture.h"
 #include "script/loader.h"
+#include "script/player.h"
 #include "script/timeline.h"
 
 bool loadPresentation() {
@@ -11,12 +13,25 @@ bool loadPresentation() {
     loadJpegTexture(0, "data/font.jpg");
     createRenderTargetTexture(1, renderTargetSize());
     loadJpegTexture(2, "data/licht.jpg");
-    lastTextureNumber = firstLoadedTexture - 1;
+    startSpectaclePools();
+    return reloadPresentation();
+}
 
-    // The line pool is seeded once for the whole run; the script seeds the circles.
+bool reloadPresentation() {
+    lastTextureNumber = firstLoadedTexture - 1;
+    return loadScript(timeline, scriptFileName);
+}
+
+// The line pool is seeded once for the whole run; the script seeds the circles.
+void startSpectaclePools() {
+    restartSpectacleGenerator();
     createLinePool();
     seedLinePool(0.0f, -0.5f, -3.0f);
     createCirclePool();
+}
 
-    return loadScript(timeline, "data/errortest.qms");
+void rewindPresentation() {
+    startSpectaclePools();
+    resetBackgroundSun();
+    rewindTimeline(timeline);
 }

@@ -5,3 +5,19 @@
 
 // False when the scene script cannot be opened (said on standard error).
 [[nodiscard]] bool loadPresentation();
+
+// Reads the scene script and every world and image it names again, in place
+// of what was loaded: the pictures get the texture numbers of a first load.
+// False when the script cannot be opened (said on standard error).
+[[nodiscard]] bool reloadPresentation();
+
+// The scene script every presentation plays, relative to its folder.
+constexpr const char* scriptFileName = "data/errortest.qms";
+
+// The spectacle pools as a run starts: generator restarted, lines seeded,
+// circles waiting for the script.
+void startSpectaclePools();
+
+// Everything a run changes as it plays back to where loadPresentation leaves
+// it, before the first frame; the content loaded stays.
+void rewindPresentation();

@@ -8,12 +8,16 @@
 
 float sunAngle = 0.0f;
 
+void turnBackgroundSun() { sunAngle += 0.09f; }
+
+void resetBackgroundSun() { sunAngle = 0.0f; }
+
 void drawBackgroundSun(Vec3 colorA, Vec3 colorB, float factor) {
     glLoadIdentity();
     glClear(GL_DEPTH_BUFFER_BIT);
     usePlainColour();
     glTranslatef(0.0f, -0.002f, -0.1f);
-    sunAngle += 0.09f;
+    turnBackgroundSun();
     glRotatef(sunAngle, 0.0f, 0.0f, 1.0f);
 
     // A radius of 1/19 at distance 0.1 reaches nearly to the view's corners.

@@ -14,9 +14,10 @@ SpectacleElement circlePool[spectaclePoolSize];
 
 namespace {
 
-// One generator for both pools, never reseeded, so the base points are the
-// same in every run.
-uint32_t randomState = 1;
+// One generator for both pools, restarted only with the presentation, so the
+// base points are the same in every run.
+constexpr uint32_t firstRandomState = 1;
+uint32_t randomState = firstRandomState;
 
 int32_t nextRandom() {
     randomState = randomState * 214013u + 2531011u;
@@ -109,6 +110,8 @@ void drawCircleElement(SpectacleElement& element, int32_t timeMs) {
 }
 
 }  // namespace
+
+void restartSpectacleGenerator() { randomState = firstRandomState; }
 
 void createLinePool() { std::fill(linePool, linePool + spectaclePoolSize, SpectacleElement{}); }
 

@@ -15,6 +15,8 @@ constexpr int32_t spectaclePoolSize = 100;
 extern SpectacleElement linePool[spectaclePoolSize];
 extern SpectacleElement circlePool[spectaclePoolSize];
 
+// The pools' random generator back to where it starts in every run.
+void restartSpectacleGenerator();
 // Put a pool in its unseeded state: every base component 0.
 void createLinePool();
 void createCirclePool();

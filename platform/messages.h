@@ -38,6 +38,7 @@ constexpr uint8_t VK_MENU = 0x12;
 constexpr uint8_t VK_PAUSE = 0x13;
 constexpr uint8_t VK_ESCAPE = 0x1B;
 constexpr uint8_t VK_SPACE = 0x20;
+constexpr uint8_t VK_HOME = 0x24;
 constexpr uint8_t VK_LEFT = 0x25;
 constexpr uint8_t VK_UP = 0x26;
 constexpr uint8_t VK_RIGHT = 0x27;

@@ -26,8 +26,9 @@ void allocate(Timeline& timeline, const ScriptCounts& counts) {
     timeline.imageCount = counts.images;
     timeline.colorCount = counts.colours;
     timeline.eventCount = counts.events;
-    timeline.background = {0.5f, 0.5f, 0.5f};
+    timeline.background = initialBackground;
     scriptColors = new Vec3[timeline.colorCount];
+    timeline.declaredColors.assign(size_t(timeline.colorCount), Vec3{});
     worlds = new World[timeline.sceneCount];
     timeline.events = new TimelineEvent[timeline.eventCount];
     images = new ScriptImage[timeline.imageCount];
@@ -60,10 +61,11 @@ void loadMaskedImage(int32_t i, const std::string& file, const std::string& mask
     report("image[%i] mask-texture[%i] loaded : [%s]", i, images[i].maskTexture, shownName(maskFile).c_str());
 }
 
-void createColor(int32_t c, int32_t r, int32_t g, int32_t b) {
+void createColor(Timeline& timeline, int32_t c, int32_t r, int32_t g, int32_t b) {
     // Divided by 256, so 255 gives 0.99609375.
     constexpr float scale = 0.00390625f;
     scriptColors[c] = {float(r) * scale, float(g) * scale, float(b) * scale};
+    timeline.declaredColors[size_t(c)] = scriptColors[c];
     report("qmrs scriptColors[%i] %i %i %i ", c, r, g, b);
 }
 
@@ -80,7 +82,7 @@ void declare(Timeline& timeline, const ScriptLine& line) {
     case Declares::scene: createScene(timeline, v[0].integer, v[1].text); break;
     case Declares::image: loadImage(v[0].integer, v[1].text); break;
     case Declares::maskedImage: loadMaskedImage(v[0].integer, v[1].text, v[2].text); break;
-    case Declares::colour: createColor(v[0].integer, v[1].integer, v[2].integer, v[3].integer); break;
+    case Declares::colour: createColor(timeline, v[0].integer, v[1].integer, v[2].integer, v[3].integer); break;
     case Declares::tag: configureTag(v[0].integer, v[1].integer, v[2].number, v[3].number, v[4].number); break;
     case Declares::nothing: break;
     }

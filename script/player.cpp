@@ -15,6 +15,8 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
+
 namespace {
 
 // A blur or interlace event waiting for the next world drawn in this call.
@@ -80,19 +82,25 @@ void interpolateColor(const TimelineEvent& event, float p) {
     d.z = a.z > b.z ? p * (a.z - b.z) : p * (a.z + b.z);
 }
 
-void act(Timeline& timeline, TimelineEvent& event, Moment now, Pairing& pairing) {
+// What an event changes that outlasts its frame. True when that is all the
+// event does; the drawing events are left to draw().
+bool changeState(Timeline& timeline, const TimelineEvent& event, Moment now) {
+    switch (EventCode(event.code)) {
+    case EventCode::useCamera: worlds[event.scene].selectCamera(event.param1); return true;
+    case EventCode::resetAnim: worlds[event.scene].resetAnimation(now.ms); return true;
+    case EventCode::clearColor: timeline.background = {event.value1, event.value2, event.value3}; return true;
+    case EventCode::interpolateColor: interpolateColor(event, progress(event, now.t)); return true;
+    case EventCode::resetCircleSpekakel: seedCirclePool(event.value1, event.value2, event.value3); return true;
+    case EventCode::resetLineSpekakel: seedLinePool(event.value1, event.value2, event.value3); return true;
+    case EventCode::cameraLens: return true;  // does nothing
+    default: return false;
+    }
+}
+
+void draw(TimelineEvent& event, Moment now, Pairing& pairing) {
     switch (EventCode(event.code)) {
     case EventCode::playScene:
         playScene(event, now, pairing);
-        break;
-    case EventCode::useCamera:
-        worlds[event.scene].selectCamera(event.param1);
-        break;
-    case EventCode::resetAnim:
-        worlds[event.scene].resetAnimation(now.ms);
-        break;
-    case EventCode::clearColor:
-        timeline.background = {event.value1, event.value2, event.value3};
         break;
     case EventCode::blurScene:
         startBlurCapture();
@@ -109,9 +117,6 @@ void act(Timeline& timeline, TimelineEvent& event, Moment now, Pairing& pairing)
     case EventCode::backgroundSun:
         drawBackgroundSun(scriptColors[event.param1], scriptColors[event.param2], event.value1);
         break;
-    case EventCode::interpolateColor:
-        interpolateColor(event, progress(event, now.t));
-        break;
     case EventCode::colorScreen: {
         const Vec3& color = scriptColors[event.param1];
         drawColorScreen(color.x, color.y, color.z, event.value1);
@@ -123,48 +128,68 @@ void act(Timeline& timeline, TimelineEvent& event, Moment now, Pairing& pairing)
     case EventCode::drawPicture:
         drawPicture(images[event.param1]);
         break;
-    case EventCode::resetCircleSpekakel:
-        seedCirclePool(event.value1, event.value2, event.value3);
-        break;
     case EventCode::drawCircleSpektakel: {
         const Vec3& color = scriptColors[event.param2];
         drawCirclePool(now.ms, event.param1, color.x, color.y, color.z, event.value1);
         break;
     }
-    case EventCode::resetLineSpekakel:
-        seedLinePool(event.value1, event.value2, event.value3);
-        break;
     case EventCode::drawLineSpektakel: {
         const Vec3& color = scriptColors[event.param2];
         drawLinePool(now.ms, event.param1, color.x, color.y, color.z, event.value1);
         break;
     }
-    default:  // "cameraLens" does nothing
+    default:
         break;
     }
 }
 
-}  // namespace
-
-void playTimeline(Timeline& timeline, int32_t timeMs) {
-    const Moment now{timeMs, float(timeMs * 0.001)};
-
-    glClearColor(timeline.background.x, timeline.background.y, timeline.background.z, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glLoadIdentity();
-
-    // Every slot is visited in every frame, in file order: the order decides
-    // which blur or interlace pairs with which world.
-    Pairing pairing;
+// Every slot is visited in every frame, in file order: the order decides
+// which blur or interlace pairs with which world, and which colour a fade
+// reads. `act` runs for each event whose window holds the time and whose
+// indices are in range; a one-shot event is done after its first frame.
+template <typename Act>
+void visitActiveEvents(Timeline& timeline, Moment now, Act act) {
     for (int32_t i = 0; i < timeline.eventCount; ++i) {
         TimelineEvent& event = timeline.events[i];
         if (event.done) continue;
         if (now.t < event.start || now.t >= event.end) continue;
         const Keyword* keyword = keywordOf(EventCode(event.code));
         if (!keyword) continue;  // an empty slot
-        if (indicesInRange(timeline, event, *keyword)) act(timeline, event, now, pairing);
+        if (indicesInRange(timeline, event, *keyword)) act(event);
         if (keyword->oneShot) event.done = true;
     }
+}
+
+Moment momentOf(int32_t timeMs) { return {timeMs, float(timeMs * 0.001)}; }
+
+}  // namespace
+
+void playTimeline(Timeline& timeline, int32_t timeMs) {
+    const Moment now = momentOf(timeMs);
+    glClearColor(timeline.background.x, timeline.background.y, timeline.background.z, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glLoadIdentity();
+
+    Pairing pairing;
+    visitActiveEvents(timeline, now, [&](TimelineEvent& event) {
+        if (!changeState(timeline, event, now)) draw(event, now, pairing);
+    });
+}
+
+void advanceTimeline(Timeline& timeline, int32_t timeMs) {
+    const Moment now = momentOf(timeMs);
+    visitActiveEvents(timeline, now, [&](TimelineEvent& event) {
+        if (changeState(timeline, event, now)) return;
+        if (EventCode(event.code) == EventCode::playScene) worlds[event.scene].advance(now.ms);
+        if (EventCode(event.code) == EventCode::backgroundSun) turnBackgroundSun();
+    });
+}
+
+void rewindTimeline(Timeline& timeline) {
+    timeline.background = initialBackground;
+    for (int32_t i = 0; i < timeline.eventCount; ++i) timeline.events[i].done = false;
+    std::copy(timeline.declaredColors.begin(), timeline.declaredColors.end(), scriptColors);
+    for (int32_t i = 0; i < timeline.sceneCount; ++i) worlds[i].rewind();
 }
 
 void playTimeline(Timeline& timeline) { playTimeline(timeline, presentationTime); }

@@ -5,6 +5,7 @@
 #include "shared/vec3.h"
 
 #include <cstdint>
+#include <vector>
 
 struct World;
 
@@ -23,6 +24,9 @@ struct TimelineEvent {
     float value4 = 0.0f;
 };
 
+// The clear colour until a clearColor event runs.
+constexpr Vec3 initialBackground{0.5f, 0.5f, 0.5f};
+
 struct Timeline {
     int32_t sceneCount = 0;
     int32_t colorCount = 0;
@@ -30,6 +34,8 @@ struct Timeline {
     int32_t eventCount = 0;
     Vec3 background;
     TimelineEvent* events = nullptr;
+    // scriptColors as the script declares them; fades overwrite the others.
+    std::vector<Vec3> declaredColors;
 };
 
 extern Timeline timeline;

@@ -50,9 +50,12 @@ struct Body {
     // reverse flips the winding (two-sided materials).
     void computeNormals(bool reverse);
 
+    // Moves the node to timeMs (nothing without a material: such a body is
+    // never drawn, so its track stands still).
+    void advance(int32_t timeMs);
     // Draws the body with its material at its node's pose (nothing without a
     // material).
-    void draw(int32_t timeMs, TriangleSubmission submission = TriangleSubmission::arrays);
+    void draw(TriangleSubmission submission = TriangleSubmission::arrays);
     // One pass over the triangles with the current state.
     void drawTriangles(TriangleSubmission submission = TriangleSubmission::arrays);
 };

@@ -63,14 +63,23 @@ void drawHighlight(Body& body, TriangleSubmission submission) {
     glDisable(GL_BLEND);
 }
 
+bool shinyWithoutMaps(const Material& m) { return m.shininess != 0.0f && !m.hasDiffuseMap && !m.hasReflectionMap; }
+
 }  // namespace
 
+// The console line belongs to every frame that draws the body, so a frame
+// replayed without drawing says it too.
+void Body::advance(int32_t timeMs) {
+    if (!material) return;
+    node.samplePosition(timeMs);
+    if (shinyWithoutMaps(*material)) console.print("shiny");
+}
+
 // A body without a material has nothing to be drawn with and is skipped.
-void Body::draw(int32_t timeMs, TriangleSubmission submission) {
+void Body::draw(TriangleSubmission submission) {
     if (!material) return;
     const Material& m = *material;
     glPushMatrix();
-    node.samplePosition(timeMs);
     // Rotating first turns the body's position about the axis along with it.
     const Transform& pose = node.transform;
     glRotatef(pose.angle, pose.axis.x, pose.axis.y, pose.axis.z);
@@ -94,10 +103,9 @@ void Body::draw(int32_t timeMs, TriangleSubmission submission) {
     if (m.hasDiffuseMap && !m.hasReflectionMap) {
         glEnable(GL_TEXTURE_2D);
         glBindTexture(GL_TEXTURE_2D, textureName(m.diffuseMap.get()));
-    } else if (m.shininess != 0.0f && !m.hasDiffuseMap && !m.hasReflectionMap) {
+    } else if (shinyWithoutMaps(m)) {
         glMaterialfv(GL_FRONT, GL_SPECULAR, white);
         glMaterialf(GL_FRONT, GL_SHININESS, 60.0f);
-        console.print("shiny");
     }
 
     // Depth testing stays off for the bodies drawn after a translucent one;

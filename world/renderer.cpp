@@ -27,6 +27,38 @@ void switchOffEnabledLights(const World& world) {
 
 }  // namespace
 
+// The loop, the active camera, the lights and the bodies move to timeMs before
+// anything is drawn: sampling reads no OpenGL state, so advance can replay it
+// alone and land in the state a drawn frame leaves.
+void World::advanceMotion(int32_t timeMs) {
+    // A frame rate of 0 makes the loop endless. Until the first reset the
+    // loop is measured from presentation time 0.
+    if (framesPerSecond != 0) {
+        double loopSeconds = (double(numOfFrames) + 1.0) / double(framesPerSecond);
+        double elapsedSeconds = (double(timeMs) - double(animationStartMs)) * double(secondsPerMillisecond);
+        if (loopSeconds < elapsedSeconds) resetAnimation(timeMs);
+    }
+    // Only the camera looked through moves; the others keep their keys.
+    if (hasActiveCamera()) {
+        cameras[activeCamera].eye.samplePosition(timeMs);
+        cameras[activeCamera].center.samplePosition(timeMs);
+    }
+    for (int32_t i = 0; i < lightCount; ++i) lights[i].eye.samplePosition(timeMs);
+    for (int32_t i = 0; i < bodyCount; ++i) bodies[i].advance(timeMs);
+}
+
+// OpenGL's lights are shared by every world and outlast the frame: a drawn
+// world leaves each of its own lights switched off (and printSummary leaves
+// the last loaded world's lights on until then), so the replay switches them
+// off too.
+void World::advance(int32_t timeMs) {
+    advanceMotion(timeMs);
+    advanceReveal(timeMs);
+    for (int32_t i = 0; i < lightCount; ++i) switchLight(lights[i], false);
+}
+
+bool World::hasActiveCamera() const { return activeCamera >= 0 && activeCamera < cameraCount; }
+
 // Expects the model-view matrix mode and a depth buffer. Leaves lighting,
 // texturing, culling and colour tracking off, blending on with
 // (GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA), depth testing on, line width 6,
@@ -35,32 +67,19 @@ void switchOffEnabledLights(const World& world) {
 void World::render(int32_t timeMs, TriangleSubmission submission) {
     glLoadIdentity();
     glDisable(GL_TEXTURE_2D);
-
-    // A frame rate of 0 makes the loop endless. Until the first reset the
-    // loop is measured from presentation time 0.
-    if (framesPerSecond != 0) {
-        double loopSeconds = (double(numOfFrames) + 1.0) / double(framesPerSecond);
-        double elapsedSeconds = (double(timeMs) - double(animationStartMs)) * double(secondsPerMillisecond);
-        if (loopSeconds < elapsedSeconds) resetAnimation(timeMs);
-    }
+    advanceMotion(timeMs);
 
     // Without a camera to look through the world is seen from the origin.
-    if (activeCamera >= 0 && activeCamera < cameraCount) {
-        Camera& camera = cameras[activeCamera];
-        camera.eye.samplePosition(timeMs);
-        camera.center.samplePosition(timeMs);
-        camera.look();
-    }
+    if (hasActiveCamera()) cameras[activeCamera].look();
 
     if (lightCount > 0) glEnable(GL_LIGHTING);
     for (int32_t i = 0; i < lightCount; ++i) {
         Light& light = lights[i];
-        light.eye.samplePosition(timeMs);
         if (light.enabled) light.apply();
         switchLight(light, light.enabled);
     }
 
-    for (int32_t i = 0; i < bodyCount; ++i) bodies[i].draw(timeMs, submission);
+    for (int32_t i = 0; i < bodyCount; ++i) bodies[i].draw(submission);
     switchOffEnabledLights(*this);
 
     glClear(GL_DEPTH_BUFFER_BIT);
@@ -89,6 +108,22 @@ void World::resetAnimation(int32_t timeMs) {
 void World::resetAnimation() { resetAnimation(presentationTime); }
 
 // The lights stay enabled (without GL_LIGHTING) until a world is drawn.
+void World::rewind() {
+    animationStartMs = 0;
+    activeCamera = 0;
+    visibleShapeCount = 1;
+    for (int32_t i = 0; i < shapeCount; ++i) {
+        shapes[i].revealStartMs = 0;
+        shapes[i].revealed = false;
+    }
+    for (int32_t i = 0; i < bodyCount; ++i) bodies[i].node.rewind();
+    for (int32_t i = 0; i < cameraCount; ++i) {
+        cameras[i].eye.rewind();
+        cameras[i].center.rewind();
+    }
+    for (int32_t i = 0; i < lightCount; ++i) lights[i].eye.rewind();
+}
+
 void World::printSummary() {
     for (int32_t i = 0; i < lightCount; ++i) lights[i].apply();
     char text[128];

@@ -22,6 +22,26 @@ int64_t revealedPoints(int64_t elapsedMs, int32_t tagStepMs) {
 
 // A shape is complete once any of its lines would show more points than it
 // has; the next shape's reveal starts then and it is drawn from the next call.
+int64_t World::revealLine(int32_t shapeIndex, const Line& line, int32_t t) {
+    Shape& shape = shapes[shapeIndex];
+    if (shape.revealed) return line.vertexCount;
+    const int64_t n = revealedPoints(int64_t(t) - shape.revealStartMs, tagStepMs);
+    if (n <= line.vertexCount) return n;
+    ++visibleShapeCount;
+    if (shapeIndex + 1 < shapeCount) shapes[shapeIndex + 1].revealStartMs = t;
+    shape.revealed = true;
+    return line.vertexCount;
+}
+
+// Only the first of drawShapes' three passes can move the reveal on: the
+// later ones see the same time and the state the first one left.
+void World::advanceReveal(int32_t t) {
+    if (visibleShapeCount > shapeCount) visibleShapeCount = shapeCount;
+    const int32_t count = visibleShapeCount;
+    for (int32_t j = 0; j < count; ++j)
+        for (int32_t l = 0; l < shapes[j].lineCount; ++l) revealLine(j, shapes[j].lines[l], t);
+}
+
 void World::drawShapes(int32_t t) {
     glDisable(GL_CULL_FACE);
     glDisable(GL_TEXTURE_2D);
@@ -53,14 +73,7 @@ void World::drawShapes(int32_t t) {
             for (int32_t l = 0; l < shape.lineCount; ++l) {
                 const Line& line = shape.lines[l];
                 glBegin(GL_LINE_STRIP);
-                int64_t n = shape.revealed ? line.vertexCount
-                                           : revealedPoints(int64_t(t) - shape.revealStartMs, tagStepMs);
-                if (n > line.vertexCount) {
-                    ++visibleShapeCount;
-                    if (j + 1 < shapeCount) shapes[j + 1].revealStartMs = t;
-                    shape.revealed = true;
-                    n = line.vertexCount;
-                }
+                const int64_t n = revealLine(j, line, t);
                 for (int64_t i = 0; i < n; ++i) glVertex3fv(&line.vertices[i].position.x);
                 glEnd();
             }

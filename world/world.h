@@ -69,9 +69,23 @@ struct World {
     // a time use the clock's presentationTime.
     void render(int32_t timeMs, TriangleSubmission submission = TriangleSubmission::arrays);
     void render();
+    // What render changes that outlasts the frame (the loop, the tracks, the
+    // shapes' reveal, console lines, its OpenGL lights off), without drawing: a frame skipped by a
+    // seek, leaving the state a rendered frame at timeMs leaves.
+    void advance(int32_t timeMs);
+    // Back to the playback state the loader leaves: first camera, tracks and
+    // loop from 0, only the first shape in view and none revealed.
+    void rewind();
     void selectCamera(int index);
     void resetAnimation(int32_t timeMs);
     void resetAnimation();
     void printSummary();
     void drawShapes(int32_t timeMs);
+
+private:
+    bool hasActiveCamera() const;
+    void advanceMotion(int32_t timeMs);
+    void advanceReveal(int32_t timeMs);
+    // Points of the line to draw, moving the reveal on when it is complete.
+    int64_t revealLine(int32_t shapeIndex, const Line& line, int32_t timeMs);
 };

@@ -35,6 +35,7 @@ uint8_t virtualKey(SDL_Keycode key) {
     case SDLK_BACKSPACE: return VK_BACK;
     case SDLK_TAB: return VK_TAB;
     case SDLK_PAUSE: return VK_PAUSE;
+    case SDLK_HOME: return VK_HOME;
     case SDLK_LEFT: return VK_LEFT;
     case SDLK_RIGHT: return VK_RIGHT;
     case SDLK_UP: return VK_UP;

@@ -1,13 +1,17 @@
 // h7 capture: the presentation rendered offline, frame by frame, exactly as a
 // viewer would see it, into PPM pictures and/or a video with its soundtrack.
 //
-// Every frame from time 0 is drawn through the player's own start-up, clock
-// and drawFrame, the soundtrack's time being the frame's time instead of what
-// a device plays (media/frame_soundtrack.h), so one-shot events, tracks,
-// reveals and pools stand as they would on screen, the track's ends fall on
-// the same frames, and the same arguments give the same pixels and lines.
+// Every frame from time 0 goes through the player's own start-up, clock and
+// frame, the soundtrack's time being the frame's time instead of what a device
+// plays (media/frame_soundtrack.h), so the track's ends fall on the same frames
+// and the same arguments give the same pixels and lines. Only the frames
+// written are drawn; the others are replayed without drawing (app/seek.h),
+// which leaves one-shot events, tracks, reveals and pools as drawing them
+// would: a capture from any time starts at once, with the frames a capture
+// from 0 writes there.
 #include "shared/display_options.h"
 #include "app/frame_loop.h"
+#include "app/seek.h"
 #include "app/startup.h"
 #include "app/window.h"
 #include "media/frame_soundtrack.h"
@@ -33,22 +37,29 @@
 namespace {
 
 constexpr const char* usage =
-    "usage: h7 capture [-C DIR] [--fps N] [--from MS] [--to MS] [--at MS[,MS...]]\n"
-    "                  [--frames DIR] [--video FILE] [--console FILE]\n"
+    "usage: h7 capture [-C DIR] [--fps N] [--from MS] [--to MS] [--segment K/N]\n"
+    "                  [--at MS[,MS...]] [--frames DIR] [--video FILE] [--lossless]\n"
+    "                  [--console FILE]\n"
     "\n"
     "Renders the presentation in DIR (its data/ directory, as the player reads it)\n"
     "offscreen at 640 x 480, without a display: frame i is drawn at presentation\n"
     "time floor(i * 1000 / N) ms, from time 0 until the first frame after --to.\n"
+    "Frames before --from are replayed without drawing, so any start is quick.\n"
     "\n"
     "options:\n"
     "  -C DIR          work in DIR (default: the current directory)\n"
     "  --fps N         frames per second of presentation time, 1 to 1000 (default 60)\n"
     "  --from MS       write no frame before this time (default 0)\n"
-    "  --to MS         the last time written (default 186000, the end)\n"
+    "  --to MS         the last time written (default 186000, the end of the show;\n"
+    "                  later frames show what the player never draws)\n"
+    "  --segment K/N   only the K-th of N equal time ranges of --from to --to, for\n"
+    "                  capturing in parallel and joining the pieces (see README)\n"
     "  --at MS,...     write only the first frame at or after each time\n"
     "  --frames DIR    write frames as binary PPM, named by time: DIR/0012000.ppm\n"
     "  --video FILE    encode the frames with ffmpeg (H.264, yuv420p, MP4) together\n"
     "                  with the soundtrack, looped as it plays, from --from to --to\n"
+    "  --lossless      encode the video losslessly (x264 -qp 0): joined segments\n"
+    "                  then decode to exactly the frames of one whole capture\n"
     "  --console FILE  every line printed to the console, one per line\n"
     "\n"
     "Output paths are taken relative to the directory h7 was started in. The music\n"
@@ -66,6 +77,10 @@ struct CaptureOptions {
     int framesPerSecond = 60;
     int64_t fromMs = 0;
     int64_t toMs = presentationEndMs;
+    int64_t soundToMs = -1;  // where the video's sound ends: toMs unless a segment says otherwise
+    int segment = 0;         // --segment K/N, K from 1; 0 for the whole range
+    int segmentCount = 0;
+    bool lossless = false;
     std::vector<int64_t> at;  // ascending
     std::string framesDirectory;
     std::string videoFile;
@@ -100,9 +115,36 @@ bool parseTimes(const char* text, std::vector<int64_t>& times) {
 // after -C has moved the work elsewhere.
 std::string fromStartDirectory(const char* path) { return std::filesystem::absolute(path).string(); }
 
+bool parseSegment(const char* text, CaptureOptions& options) {
+    const char* slash = std::strchr(text, '/');
+    int64_t k = 0, n = 0;
+    if (!slash || !parseNumber(slash + 1, 1, 100000, n)) return false;
+    if (!parseNumber(std::string(text, slash).c_str(), 1, n, k)) return false;
+    options.segment = int(k);
+    options.segmentCount = int(n);
+    return true;
+}
+
+// The K-th of N equal pieces of the times from --from to --to: they share no
+// frame and together hold every frame of the whole range, and their sounds
+// end where the next piece's begins.
+void narrowToSegment(CaptureOptions& options) {
+    const int64_t from = options.fromMs;
+    const int64_t span = options.toMs - from + 1;
+    const int64_t k = options.segment, n = options.segmentCount;
+    const int64_t end = from + span * k / n;  // the next piece's start
+    options.fromMs = from + span * (k - 1) / n;
+    if (k < n) options.toMs = end - 1;
+    options.soundToMs = k < n ? end : options.toMs;
+}
+
 int parseOptions(int argc, char** argv, CaptureOptions& options) {
     for (int i = 0; i < argc; ++i) {
         const std::string option = argv[i];
+        if (option == "--lossless") {
+            options.lossless = true;
+            continue;
+        }
         if (i + 1 == argc) return usageError("capture", (option + ": unknown option or missing value").c_str());
         const char* value = argv[++i];
         int64_t number = 0;
@@ -115,6 +157,8 @@ int parseOptions(int argc, char** argv, CaptureOptions& options) {
         } else if (option == "--from" || option == "--to") {
             if (!parseNumber(value, 0, maxTimeMs, number)) return usageError("capture", bad.c_str());
             (option == "--from" ? options.fromMs : options.toMs) = number;
+        } else if (option == "--segment") {
+            if (!parseSegment(value, options)) return usageError("capture", bad.c_str());
         } else if (option == "--at") {
             if (!parseTimes(value, options.at)) return usageError("capture", bad.c_str());
         } else if (option == "--frames") {
@@ -128,6 +172,8 @@ int parseOptions(int argc, char** argv, CaptureOptions& options) {
         }
     }
     if (options.fromMs > options.toMs) return usageError("capture", "--from is after --to");
+    if (options.segment > 0) narrowToSegment(options);
+    if (options.soundToMs < 0) options.soundToMs = options.toMs;
     return exitSuccess;
 }
 
@@ -145,9 +191,14 @@ public:
     explicit FrameSelection(const CaptureOptions& options) : options(options) {}
 
     bool selects(int64_t timeMs) {
-        if (options.at.empty()) return timeMs >= options.fromMs && timeMs <= options.toMs;
-        bool due = false;
-        for (; nextAt < options.at.size() && options.at[nextAt] <= timeMs; ++nextAt) due = true;
+        const bool selected = wouldSelect(timeMs);
+        while (nextAt < options.at.size() && options.at[nextAt] <= timeMs) ++nextAt;
+        return selected;
+    }
+
+    // What selects would answer, without moving on.
+    bool wouldSelect(int64_t timeMs) const {
+        const bool due = options.at.empty() || (nextAt < options.at.size() && options.at[nextAt] <= timeMs);
         return due && timeMs >= options.fromMs && timeMs <= options.toMs;
     }
 
@@ -196,7 +247,7 @@ bool openOutputs(const CaptureOptions& options, const FrameSoundtrack& soundtrac
     if (!options.videoFile.empty()) {
         const VideoRequest request{options.videoFile, displayOptions.width, displayOptions.height,
                                    options.framesPerSecond, &soundtrack.samples(), soundtrackRate,
-                                   int(options.fromMs), int(options.toMs)};
+                                   int(options.fromMs), int(options.soundToMs), options.lossless};
         if (soundtrack.samples().empty()) std::fprintf(stderr, "h7: no soundtrack to play; the video has no sound\n");
         if (!outputs.video.start(request)) return false;
         outputs.videoStarted = true;
@@ -204,8 +255,8 @@ bool openOutputs(const CaptureOptions& options, const FrameSoundtrack& soundtrac
     return true;
 }
 
-// Draws frame after frame and writes the selected ones; false when an output
-// could not be written.
+// Goes through the frames from 0, draws and writes the selected ones and
+// replays the others; false when an output could not be written.
 bool captureFrames(const CaptureOptions& options, FrameSoundtrack& soundtrack, Outputs& outputs) {
     const int width = displayOptions.width;
     const int height = displayOptions.height;
@@ -215,11 +266,18 @@ bool captureFrames(const CaptureOptions& options, FrameSoundtrack& soundtrack, O
     int64_t frame = 0;
     int64_t timeMs = 0;
     for (;; ++frame) {
-        timeMs = frame * 1000 / options.framesPerSecond;
+        timeMs = frameTimeMs(frame, options.framesPerSecond);
         soundtrack.advanceTo(int32_t(timeMs));
         tickClock();
-        drawFrame();
-        if (selection.selects(timeMs)) {
+        // The frame before a written one is drawn too (unseen), so that the
+        // written one starts from the OpenGL state a drawn frame hands on.
+        const bool selected = selection.selects(timeMs);
+        if (!selected && !selection.wouldSelect(frameTimeMs(frame + 1, options.framesPerSecond))) {
+            replayFrames(frame, frame + 1, options.framesPerSecond);
+        } else if (!selected) {
+            drawFrame();
+        } else {
+            drawFrame();
             readFrame(rgb.data(), width, height);
             const bool toFrames = !options.framesDirectory.empty();
             if (toFrames && !writePpm(options.framesDirectory, timeMs, rgb.data(), width, height)) return false;
@@ -236,6 +294,16 @@ bool captureFrames(const CaptureOptions& options, FrameSoundtrack& soundtrack, O
     }
     progress.finish(frame + 1, timeMs);
     return true;
+}
+
+// The player ends the run after 186 s; frames past that are no part of the
+// show, so the capture says where it stopped or that it went beyond.
+void tellShowEnd(const CaptureOptions& options) {
+    if (options.toMs > presentationEndMs)
+        std::fprintf(stderr, "h7: --to %" PRId64 " is past the end of the show at %d ms; the later frames are "
+                     "never shown by the player\n", options.toMs, presentationEndMs);
+    else if (options.toMs == presentationEndMs && options.at.empty())
+        std::fprintf(stderr, "h7: stopped at the end of the show, %d ms (--to asks for more)\n", presentationEndMs);
 }
 
 }  // namespace
@@ -270,6 +338,7 @@ int runCapture(int argc, char** argv) {
 
     Outputs outputs;
     bool written = openOutputs(options, soundtrack, outputs) && captureFrames(options, soundtrack, outputs);
+    if (written) tellShowEnd(options);
     if (outputs.videoStarted && !outputs.video.finish()) {
         std::fprintf(stderr, "h7: ffmpeg could not write %s\n", options.videoFile.c_str());
         written = false;

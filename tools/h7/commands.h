@@ -11,6 +11,8 @@ int runWorldDump(int argc, char** argv);
 int runWorldImport(int argc, char** argv);
 int runCheck(int argc, char** argv);
 int runCapture(int argc, char** argv);
+int runPreview(int argc, char** argv);
+int runTimeline(int argc, char** argv);
 
 // Prints "h7: MESSAGE" and the hint to --help on standard error; returns
 // exitBadArguments.

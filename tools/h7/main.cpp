@@ -18,6 +18,8 @@ constexpr const char* usage =
     "                            convert a 3D model (OBJ, glTF, 3DS, PLY, ...) into a world file\n"
     "  check [SCRIPT]            report every problem of a scene script (default data/errortest.qms)\n"
     "  capture [OPTIONS]         render the presentation offline to pictures or a video\n"
+    "  preview [DIR] [OPTIONS]   play the presentation in a window, seek, reload on change\n"
+    "  timeline [SCRIPT] -o FILE draw the presentation's events over its soundtrack (SVG)\n"
     "\n"
     "Run \"h7 COMMAND --help\" for the arguments of a command.\n";
 
@@ -68,6 +70,8 @@ int main(int argc, char** argv) {
     if (std::strcmp(command, "world") == 0) return runWorld(argc - 2, argv + 2);
     if (std::strcmp(command, "check") == 0) return runCheck(argc - 2, argv + 2);
     if (std::strcmp(command, "capture") == 0) return runCapture(argc - 2, argv + 2);
+    if (std::strcmp(command, "preview") == 0) return runPreview(argc - 2, argv + 2);
+    if (std::strcmp(command, "timeline") == 0) return runTimeline(argc - 2, argv + 2);
     char message[200];
     std::snprintf(message, sizeof message, "unknown command '%s'", command);
     std::fprintf(stderr, "h7: %s\n\n%s", message, usage);

@@ -1,27 +1,10 @@
-// h7 check: reads a scene script as the player's loader does (the same line
-// reader, keywords and formats) and reports every problem the loader would
-// step over in silence, as "FILE:LINE: message", and every file name that
-// only Windows' way of finding files finds, as "FILE:LINE: warning: message".
-#include "app/frame_loop.h"
-#include "effects/blur.h"
-#include "platform/file_bytes.h"
-#include "platform/jpeg.h"
-#include "platform/windows_path.h"
-#include "script/parse.h"
-#include "shared/texture_numbers.h"
+// h7 check: reports every problem of a scene script as "FILE:LINE: message",
+// and every file name that only Windows' way of finding files finds as
+// "FILE:LINE: warning: message".
 #include "tools/h7/commands.h"
-#include "world/loader.h"
-#include "world/world.h"
+#include "tools/h7/script_checker.h"
 
-#include <algorithm>
-#include <cerrno>
-#include <cstdarg>
-#include <cstring>
-#include <fstream>
-#include <iterator>
-#include <memory>
-#include <string>
-#include <unistd.h>
+#include <cstdio>
 #include <vector>
 
 namespace {
@@ -42,245 +25,6 @@ constexpr const char* usage =
     "fixed files) gets a warning with the spelling that exists.\n"
     "Exit status 1 when there is a problem; warnings alone leave it 0.\n";
 
-// Time in seconds after which the player draws no more frames.
-constexpr float presentationEnd = float(presentationEndMs) / 1000.0f;
-
-// The files besides the script that the player opens by fixed names.
-constexpr const char* playerFiles[] = {"data/font.jpg", "data/licht.jpg", "data/1.mp3"};
-
-class ScriptChecker {
-public:
-    // With `withPlayerFiles` the names of the player's fixed files are checked
-    // too (the script is the player's own).
-    ScriptChecker(const char* fileName, bool withPlayerFiles) : fileName(fileName), withPlayerFiles(withPlayerFiles) {}
-
-    // False when the script cannot be read at all (after saying so).
-    bool run();
-    int problems() const { return problemCount; }
-
-private:
-    void problem(const char* format, ...) __attribute__((format(printf, 2, 3)));
-    void warning(const char* format, ...) __attribute__((format(printf, 2, 3)));
-    void report(const char* kind, const char* format, va_list arguments);
-    std::string found(const char* named, const char* what);
-    void checkLine(const ScriptLine& line);
-    void checkValues(const ScriptLine& line);
-    void checkWindow(float start, float end);
-    void checkIndex(int32_t index, int32_t count, const char* what);
-    void checkWorldFile(int32_t w, const char* file);
-    void checkImageFile(const char* file, const char* what);
-
-    std::string fileName;
-    const bool withPlayerFiles;
-    int lineNumber = 0;
-    int problemCount = 0;
-    ScriptCounts counts;
-    std::vector<std::unique_ptr<World>> worlds;  // loaded at their createScene line
-    std::vector<bool> declared;                  // a createScene line was read
-    int textureNumber = firstLoadedTexture;
-};
-
-// "FILE:LINE: ", or "FILE: " before the first line is read.
-void ScriptChecker::report(const char* kind, const char* format, va_list arguments) {
-    if (lineNumber > 0)
-        std::fprintf(stdout, "%s:%d: %s", fileName.c_str(), lineNumber, kind);
-    else
-        std::fprintf(stdout, "%s: %s", fileName.c_str(), kind);
-    std::vfprintf(stdout, format, arguments);
-    std::fputc('\n', stdout);
-}
-
-void ScriptChecker::problem(const char* format, ...) {
-    va_list arguments;
-    va_start(arguments, format);
-    report("", format, arguments);
-    va_end(arguments);
-    ++problemCount;
-}
-
-void ScriptChecker::warning(const char* format, ...) {
-    va_list arguments;
-    va_start(arguments, format);
-    report("warning: ", format, arguments);
-    va_end(arguments);
-}
-
-// The spelling the player opens for `named`, with a warning when only the
-// way Windows finds files finds it.
-std::string ScriptChecker::found(const char* named, const char* what) {
-    const platform::ResolvedPath resolved = platform::resolveWindowsPath(named);
-    switch (resolved.match) {
-    case platform::PathMatch::windowsOnly:
-        warning("%s %s is found only as Windows finds it; the file is %s", what, named, resolved.path.c_str());
-        break;
-    case platform::PathMatch::ambiguous: {
-        std::string choice;
-        for (const std::string& candidate : resolved.candidates) choice += (choice.empty() ? "" : ", ") + candidate;
-        warning("%s %s is found only as Windows finds it, with a choice of letter case (%s); the player takes %s",
-                what, named, choice.c_str(), resolved.path.c_str());
-        break;
-    }
-    case platform::PathMatch::tooManyEntries:
-        warning("%s %s is not looked for in other letter cases: its folders hold too many files", what, named);
-        break;
-    case platform::PathMatch::exact:
-    case platform::PathMatch::missing:
-        break;
-    }
-    return resolved.path;
-}
-
-void ScriptChecker::checkIndex(int32_t index, int32_t count, const char* what) {
-    if (index < 0 || index >= count)
-        problem("%s %d is not declared (the script declares %d %ss); the line is ignored", what, index, count, what);
-}
-
-void ScriptChecker::checkWindow(float start, float end) {
-    if (end <= start)
-        problem("the event never runs: it ends (%g s) no later than it starts (%g s)", double(end), double(start));
-    else if (start > presentationEnd)
-        problem("the event never runs: it starts at %g s, after the presentation ends at %g s", double(start),
-                double(presentationEnd));
-    else if (end <= 0.0f)
-        problem("the event never runs: it ends at %g s, before the presentation starts", double(end));
-}
-
-void ScriptChecker::checkImageFile(const char* file, const char* what) {
-    const int number = textureNumber++;
-    if (number >= textureTableSize) {
-        problem("%s %s gets no texture: all %d texture numbers are in use", what, file, textureTableSize);
-        return;
-    }
-    const std::string path = found(file, what);
-    if (access(path.c_str(), R_OK) != 0) {
-        problem("%s %s: %s", what, file, std::strerror(errno));
-        return;
-    }
-    const platform::JpegHeader header = platform::readJpegHeader(path.c_str());
-    if (header.height == 0) {
-        problem("%s %s is not a readable JPEG", what, file);
-        return;
-    }
-    if (!header.withinLimit()) {
-        problem("%s %s is %d x %d pixels, larger than the %d the player loads", what, file, header.width,
-                header.height, platform::jpegSideLimit);
-        return;
-    }
-    std::vector<unsigned char> rgb(size_t(header.width) * size_t(header.height) * 3);
-    if (!platform::decodeJpeg(path.c_str(), rgb.data(), header.width, header.height))
-        problem("%s %s is damaged: it does not decode", what, file);
-}
-
-void ScriptChecker::checkWorldFile(int32_t w, const char* file) {
-    declared[size_t(w)] = true;
-    std::ifstream stream(found(file, "world file"), std::ios::binary);
-    if (!stream) {
-        problem("world file %s: %s", file, std::strerror(errno));
-        return;
-    }
-    const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
-    auto world = std::make_unique<World>();
-    const std::string damage = readWorldBytes(*world, bytes.data(), bytes.size(), file);
-    if (!damage.empty()) {
-        problem("%s", damage.c_str());
-        return;
-    }
-    // The player loads the maps' images right after the world.
-    const std::string mapImage = std::string("world ") + file + ": map image";
-    for (int32_t i = 0; i < world->materialCount; ++i) {
-        const Material& material = world->materials[i];
-        if (material.hasDiffuseMap) checkImageFile(material.diffuseMap->fileName, mapImage.c_str());
-        if (material.hasReflectionMap) checkImageFile(material.reflectionMap->fileName, mapImage.c_str());
-    }
-    worlds[size_t(w)] = std::move(world);
-}
-
-void ScriptChecker::checkValues(const ScriptLine& line) {
-    int32_t world = -1;
-    float start = 0.0f;
-    for (int k = 0; k < line.keyword->valueCount; ++k) {
-        const ScriptValue& value = line.values[size_t(k)];
-        switch (line.keyword->values[k].role) {
-        case Role::world:
-            world = value.integer;
-            checkIndex(world, counts.scenes, "world");
-            break;
-        case Role::image: checkIndex(value.integer, counts.images, "image"); break;
-        case Role::colour: checkIndex(value.integer, counts.colours, "colour"); break;
-        case Role::camera:
-            if (world < 0 || world >= counts.scenes) break;
-            if (!declared[size_t(world)])
-                problem("world %d has no camera %d yet: its createScene line comes later", world, value.integer);
-            else if (!worlds[size_t(world)])
-                problem("world %d has no camera %d: its file did not load", world, value.integer);
-            else if (value.integer < 0 || value.integer >= worlds[size_t(world)]->cameraCount)
-                problem("world %d has no camera %d (it has %d)", world, value.integer,
-                        worlds[size_t(world)]->cameraCount);
-            break;
-        case Role::start: start = value.number; break;
-        case Role::end: checkWindow(start, value.number); break;
-        case Role::moment: checkWindow(value.number, value.number + 1.0f); break;
-        case Role::imageFile: checkImageFile(value.text.c_str(), "image file"); break;
-        case Role::worldFile:
-            if (world >= 0 && world < counts.scenes) checkWorldFile(world, value.text.c_str());
-            break;
-        case Role::layers:
-            if (value.integer < 0 || value.integer > blurLayerLimit)
-                problem("blurScene draws 0 to %d layers; %d is clamped", blurLayerLimit, value.integer);
-            break;
-        case Role::other:
-        case Role::count: break;
-        }
-    }
-}
-
-void ScriptChecker::checkLine(const ScriptLine& line) {
-    lineNumber = line.number;
-    if (line.continues)
-        problem("the line is longer than %d characters; its rest is read as a line of its own", scriptLineSize - 1);
-    switch (line.problem) {
-    case LineProblem::noKeyword: {
-        const char* text = line.text.c_str() + std::strspn(line.text.c_str(), " \t");
-        const size_t length = std::strcspn(text, " \t\r\n");
-        if (length == 0)
-            problem("a line of blanks is not empty: it is read as an unknown keyword");
-        else
-            problem("unknown keyword '%.*s'; the line is ignored", int(length), text);
-        return;
-    }
-    case LineProblem::missingValues:
-        problem("%s needs %d values (\"%s\"), the line gives %d; the line is ignored", line.keyword->name,
-                line.keyword->valueCount, line.keyword->format + 3, line.supplied);
-        return;
-    case LineProblem::valueOutOfRange:
-        problem("%s: value %d does not fit in 32 bits; the line is ignored", line.keyword->name,
-                line.problemValue + 1);
-        return;
-    case LineProblem::none:
-    case LineProblem::indexOutOfRange: checkValues(line); return;
-    }
-}
-
-bool ScriptChecker::run() {
-    // Reports name the script as it exists, so that FILE:LINE leads to it.
-    const std::string named = fileName;
-    fileName = platform::resolveWindowsPath(named).path;
-    std::string text, error;
-    if (!readWholeFile(fileName.c_str(), text, error)) {
-        std::fprintf(stderr, "h7: cannot open scene script %s: %s\n", named.c_str(), error.c_str());
-        return false;
-    }
-    found(named.c_str(), "scene script");
-    if (withPlayerFiles)
-        for (const char* playerFile : playerFiles) found(playerFile, "player file");
-    const ParsedScript script = parseScript(text);
-    counts = script.counts;
-    worlds.resize(size_t(counts.scenes));
-    declared.resize(size_t(counts.scenes));
-    for (const ScriptLine& line : script.lines) checkLine(line);
-    return true;
-}
-
 }  // namespace
 
 int runCheck(int argc, char** argv) {
@@ -289,7 +33,12 @@ int runCheck(int argc, char** argv) {
         return exitSuccess;
     }
     if (argc > 1) return usageError("check", "more than one SCRIPT");
-    ScriptChecker checker(argc == 1 ? argv[0] : "data/errortest.qms", argc == 0);
-    if (!checker.run()) return exitInputFailure;
-    return checker.problems() ? exitInputFailure : exitSuccess;
+    std::vector<Finding> findings;
+    if (!checkScript(argc == 1 ? argv[0] : "data/errortest.qms", argc == 0, findings)) return exitInputFailure;
+    bool problems = false;
+    for (const Finding& finding : findings) {
+        std::printf("%s\n", finding.text().c_str());
+        problems = problems || !finding.warning;
+    }
+    return problems ? exitInputFailure : exitSuccess;
 }

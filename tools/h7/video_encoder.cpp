@@ -52,8 +52,9 @@ std::vector<std::string> ffmpegArguments(const VideoRequest& r) {
                                  "-i", "pipe:" + std::to_string(soundDescriptor),
                                  "-map", "0:v", "-map", "1:a", "-c:a", "aac", "-b:a", "192k"});
     }
-    args.insert(args.end(), {"-c:v", "libx264", "-preset", "veryfast", "-crf", "18", "-pix_fmt", "yuv420p",
-                             "-movflags", "+faststart", r.fileName});
+    args.insert(args.end(), {"-c:v", "libx264", "-preset", "veryfast"});
+    args.insert(args.end(), {r.lossless ? "-qp" : "-crf", r.lossless ? "0" : "18"});
+    args.insert(args.end(), {"-pix_fmt", "yuv420p", "-movflags", "+faststart", r.fileName});
     return args;
 }
 

@@ -19,6 +19,9 @@ struct VideoRequest {
     int soundRate = 0;
     int fromMs = 0;  // the piece of the looped soundtrack to use
     int toMs = 0;
+    // Exact YUV (x264 at quantiser 0): pieces encoded apart decode to the
+    // frames of one encoding, which lossy encoding does not promise.
+    bool lossless = false;
 };
 
 class VideoEncoder {

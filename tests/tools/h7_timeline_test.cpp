@@ -1,0 +1,79 @@
+// h7 timeline: the script drawn as an SVG picture.
+#include "support/mp3_fixture.h"
+#include "tools/h7_run.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+// The number after `attribute="` in the element that holds `marker`.
+double attributeOf(const std::string& svg, const std::string& marker, const std::string& attribute) {
+    const size_t at = svg.find(marker);
+    if (at == std::string::npos) {
+        ADD_FAILURE() << "no " << marker;
+        return -1;
+    }
+    const size_t begin = svg.rfind('<', at);
+    const size_t end = svg.find('>', at);
+    const std::string element = svg.substr(begin, end - begin);
+    const size_t value = element.find(" " + attribute + "=\"");
+    if (value == std::string::npos) {
+        ADD_FAILURE() << "no " << attribute << " in " << element;
+        return -1;
+    }
+    return std::atof(element.c_str() + value + attribute.size() + 3);
+}
+
+double tickX(const std::string& svg, int second) {
+    return attributeOf(svg, "data-second=\"" + std::to_string(second) + "\"", "x1");
+}
+
+TEST(H7Timeline, BarsAndMarksStandAtTheirTimesOnTheRuler) {
+    const std::string dir = makeDataDirectory("timeline");
+    ASSERT_TRUE(writeToneMp3(dir + "/data/1.mp3", 2.0));
+    writeText(dir + "/data/errortest.qms",
+              "createColorRGB 0 : 255 0 0\n"
+              "colorScreen 0 0.5 10 20\n"
+              "clearColor 42 0 0 0\n"
+              "circleflash 30.5 50 : 0 1\n"
+              "colorScreen 7 0.5 60 61\n");
+    const H7Result result = runH7("timeline -o picture.svg", dir);
+    ASSERT_EQ(result.status, 0) << result.err;
+    const std::string svg = readText(dir + "/picture.svg");
+    ASSERT_EQ(svg.rfind("<svg", 0), 0u) << svg.substr(0, 80);
+
+    struct Case {
+        int line;
+        int startSecond;
+        double seconds;
+    };
+    const double secondWidth = tickX(svg, 1) - tickX(svg, 0);
+    ASSERT_GT(secondWidth, 0);
+    for (Case c : {Case{2, 10, 10}, Case{4, 30, 19.5}, Case{5, 60, 1}}) {
+        SCOPED_TRACE(c.line);
+        const std::string bar = "class=\"event\" data-line=\"" + std::to_string(c.line) + "\"";
+        const double start = c.line == 4 ? tickX(svg, 30) + secondWidth / 2 : tickX(svg, c.startSecond);
+        EXPECT_NEAR(attributeOf(svg, bar, "x"), start, 0.1);
+        EXPECT_NEAR(attributeOf(svg, bar, "width"), c.seconds * secondWidth, 0.1);
+    }
+    EXPECT_NE(svg.find("class=\"oneshot\" data-line=\"3\" d=\"M" + std::to_string(int(tickX(svg, 42)))),
+              std::string::npos) << "the one-shot clearColor at 42 s";
+    // Colour 7 is not declared: its bar and the checker's line are red.
+    EXPECT_NE(svg.find("data-line=\"5\" x=\"" ), std::string::npos);
+    EXPECT_NE(svg.find("fill=\"#f6c4c4\" stroke=\"#d00000\""), std::string::npos);
+    EXPECT_NE(svg.find("class=\"problem\">data/errortest.qms:5: colour 7 is not declared"), std::string::npos);
+    EXPECT_NE(svg.find("createColorRGB 0 : 255 0 0"), std::string::npos) << "the declarations beside";
+    EXPECT_NE(svg.find("<path d=\"M"), std::string::npos) << "the waveform";
+}
+
+TEST(H7Timeline, WithoutAnOutputFileItIsAUsageError) {
+    const std::string dir = makeDataDirectory("timeline-usage");
+    writeText(dir + "/data/errortest.qms", "clearColor 1 0 0 0\n");
+    EXPECT_EQ(runH7("timeline", dir).status, 2);
+    EXPECT_EQ(runH7("timeline missing.qms -o x.svg", dir).status, 1);
+}
+
+}  // namespace

@@ -1,0 +1,95 @@
+// h7 preview's session, driven in-process on the offscreen context: edits of
+// the script and of a world while it plays.
+#include "support/frame_bytes.h"
+#include "support/gl_test.h"
+#include "support/mp3_fixture.h"
+#include "tools/h7/preview_session.h"
+#include "tools/h7_run.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path sourceRoot = HELIX7_SOURCE_DIR;
+
+class PreviewSessionTest : public GlTest {};
+
+// An edit as an editor saves it: new contents and a later time stamp, even
+// within the file system's time resolution.
+void edit(const std::string& path, const std::string& text) {
+    const fs::file_time_type before = fs::last_write_time(path);
+    writeText(path, text);
+    fs::last_write_time(path, before + std::chrono::seconds(1));
+}
+
+void replaceFile(const fs::path& from, const std::string& path) {
+    const fs::file_time_type before = fs::last_write_time(path);
+    fs::copy_file(from, path, fs::copy_options::overwrite_existing);
+    fs::last_write_time(path, before + std::chrono::seconds(1));
+}
+
+std::string script(const char* colour) {
+    return std::string("createScene 0 data/scene.h7w\n"
+                       "createColorRGB 0 : ") + colour + "\n"
+                       "useCamera 0 0 0\n"
+                       "playScene 0 0 10\n"
+                       "colorScreen 0 0.4 0 10\n";
+}
+
+// The frame at timeMs of the presentation as it is on disk, loaded afresh.
+FrameBytes freshFrame(int64_t timeMs) {
+    PreviewSession fresh(20);
+    EXPECT_TRUE(fresh.load());
+    fresh.seek(timeMs);
+    fresh.drawNextFrame();
+    return readFrameBytes();
+}
+
+TEST_F(PreviewSessionTest, AnEditedColourLineAndWorldShowInTheNextFrameAtTheSameTime) {
+    const std::string dir = makeDataDirectory("preview-reload");
+    fs::copy_file(sourceRoot / "data/worlds/gallery.h7w", dir + "/data/scene.h7w");
+    writeText(dir + "/data/errortest.qms", script("255 0 0"));
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+
+    PreviewSession session(20);
+    ASSERT_TRUE(session.load());
+    session.seek(2000);
+    session.drawNextFrame();
+    const FrameBytes before = readFrameBytes();
+    EXPECT_FALSE(session.reloadIfChanged()) << "nothing changed yet";
+
+    edit(dir + "/data/errortest.qms", script("0 0 255"));
+    ASSERT_TRUE(session.reloadIfChanged());
+    EXPECT_EQ(session.nextFrameTimeMs(), 2050) << "goes on where it was";
+    session.drawNextFrame();
+    const FrameBytes blue = readFrameBytes();
+    EXPECT_FALSE(sameFrame(blue, before));
+    EXPECT_TRUE(sameFrame(blue, freshFrame(2050)));
+
+    replaceFile(sourceRoot / "data/worlds/tunnel.h7w", dir + "/data/scene.h7w");
+    ASSERT_TRUE(session.reloadIfChanged());
+    EXPECT_EQ(session.nextFrameTimeMs(), 2100);
+    session.drawNextFrame();
+    const FrameBytes tunnel = readFrameBytes();
+    EXPECT_FALSE(sameFrame(tunnel, blue));
+    EXPECT_TRUE(sameFrame(tunnel, freshFrame(2100)));
+}
+
+TEST_F(PreviewSessionTest, TheScriptsProblemsAreReportedAsFileAndLine) {
+    const std::string dir = makeDataDirectory("preview-problems");
+    writeText(dir + "/data/errortest.qms", "createColorRGB 0 : 1 2 3\nfadeScene 0 0 1\n");
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+    PreviewSession session(20);
+    ASSERT_TRUE(session.load());
+    ASSERT_EQ(session.findings().size(), 1u);
+    EXPECT_EQ(session.findings()[0].text(), "data/errortest.qms:2: unknown keyword 'fadeScene'; the line is ignored");
+}
+
+}  // namespace

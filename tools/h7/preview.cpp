@@ -1,0 +1,293 @@
+// h7 preview: the presentation in a window for its author, with seeking,
+// pausing, a loop between two marks, the time in a corner, and the content
+// reloaded whenever its files change.
+//
+// The frames fall on the grid of a capture at --fps (frame i at
+// floor(i * 1000 / fps) ms); a frame whose time has passed before it could be
+// drawn is replayed without drawing, so every frame shown is the frame h7
+// capture --fps draws at that time.
+#include "app/frame_loop.h"
+#include "app/press_latch.h"
+#include "app/window.h"
+#include "shared/clock.h"
+#include "shared/display_options.h"
+#include "shared/keys.h"
+#include "text/console.h"
+#include "text/font.h"
+#include "tools/h7/commands.h"
+#include "tools/h7/preview_session.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+constexpr const char* usage =
+    "usage: h7 preview [DIR] [--fps N] [--tempo BPM] [--from MS]\n"
+    "\n"
+    "Plays the presentation in DIR (default: the current directory) in a window,\n"
+    "without sound, for its author. Whenever the scene script or a world or image\n"
+    "it names changes on disk, the presentation is reloaded and goes on at the same\n"
+    "time; the problems h7 check finds appear on the console and standard error.\n"
+    "\n"
+    "options:\n"
+    "  --fps N       frame rate, 1 to 1000 (default 60): each frame shown is the\n"
+    "                frame h7 capture --fps N draws at that time\n"
+    "  --tempo BPM   also show the bar and beat (4 beats to the bar)\n"
+    "  --from MS     start at this time (default 0)\n"
+    "\n"
+    "keys:\n"
+    "  Left / Right  one second back / forward (with Shift ten)\n"
+    "  Home          back to the start\n"
+    "  P             pause and resume\n"
+    "  M             set a mark at the time shown: first mark A, then B, then A ...\n"
+    "  L             loop between the marks A and B, or stop looping\n"
+    "  Space         show or hide the console\n"
+    "  Escape        quit\n";
+
+struct PreviewOptions {
+    std::string directory = ".";
+    int framesPerSecond = 60;
+    double tempo = 0.0;
+    int64_t fromMs = 0;
+};
+
+int parseOptions(int argc, char** argv, PreviewOptions& options) {
+    bool directoryGiven = false;
+    for (int i = 0; i < argc; ++i) {
+        const std::string option = argv[i];
+        if (option.rfind("--", 0) != 0) {
+            if (directoryGiven) return usageError("preview", "more than one DIR");
+            options.directory = option;
+            directoryGiven = true;
+            continue;
+        }
+        if (i + 1 == argc) return usageError("preview", (option + ": unknown option or missing value").c_str());
+        const char* value = argv[++i];
+        char* end = nullptr;
+        const double number = std::strtod(value, &end);
+        const bool whole = end != value && *end == '\0' && number == double(int64_t(number));
+        const std::string bad = "bad value for " + option + ": " + value;
+        if (option == "--fps" && whole && number >= 1 && number <= 1000)
+            options.framesPerSecond = int(number);
+        else if (option == "--tempo" && end != value && *end == '\0' && number > 0 && number <= 1000)
+            options.tempo = number;
+        else if (option == "--from" && whole && number >= 0 && number <= presentationEndMs)
+            options.fromMs = int64_t(number);
+        else if (option == "--fps" || option == "--tempo" || option == "--from")
+            return usageError("preview", bad.c_str());
+        else
+            return usageError("preview", ("unknown option " + option).c_str());
+    }
+    return exitSuccess;
+}
+
+// Presentation time on the steady timer: it stands while paused and jumps on seeks.
+class PreviewClock {
+public:
+    int64_t now() const { return paused ? heldMs : heldMs + elapsedMs(); }
+    void set(int64_t ms) {
+        heldMs = ms;
+        started = Clock::now();
+    }
+    void togglePause() {
+        set(now());
+        paused = !paused;
+    }
+    bool isPaused() const { return paused; }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    int64_t elapsedMs() const {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started).count();
+    }
+    Clock::time_point started = Clock::now();
+    int64_t heldMs = 0;
+    bool paused = false;
+};
+
+// The loop range: marks set one after the other, A then B.
+struct Marks {
+    int64_t a = -1, b = -1;
+    bool settingB = false;
+    bool looping = false;
+
+    void set(int64_t ms) {
+        (settingB ? b : a) = ms;
+        settingB = !settingB;
+    }
+    bool complete() const { return a >= 0 && b > a; }
+};
+
+std::string seconds(int64_t ms) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%lld.%03lld", (long long)(ms / 1000), (long long)(ms % 1000));
+    return text;
+}
+
+std::string timeText(int64_t ms, double tempo) {
+    char text[96];
+    int length = std::snprintf(text, sizeof text, "%7s s", seconds(ms).c_str());
+    if (tempo > 0) {
+        const double beats = double(ms) * tempo / 60000.0;
+        const int64_t beat = int64_t(beats);
+        std::snprintf(text + length, sizeof text - size_t(length), "  bar %lld.%lld", (long long)(beat / 4 + 1),
+                      (long long)(beat % 4 + 1));
+    }
+    return text;
+}
+
+void drawOverlay(const std::string& time, const Marks& marks, bool isPaused) {
+    std::string line = time;
+    if (marks.a >= 0) line += "  A " + seconds(marks.a);
+    if (marks.b >= 0) line += " B " + seconds(marks.b);
+    if (marks.looping) line += " loop";
+    if (isPaused) line += "  paused";
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glLoadIdentity();
+    glDisable(GL_LIGHTING);
+    glDisable(GL_DEPTH_TEST);
+    printText(8, 8, line.c_str(), 0);
+    glEnable(GL_DEPTH_TEST);
+}
+
+class PreviewLoop {
+public:
+    PreviewLoop(PreviewSession& session, const PreviewOptions& options) : session(session), options(options) {}
+
+    void run() {
+        jump(options.fromMs);
+        auto lastWatch = std::chrono::steady_clock::now();
+        for (;;) {
+            Message message;
+            if (platform::peekMessage(message)) {
+                if (message.message == WM_QUIT) return;
+                // Keys are read after each message: a press and its release
+                // may wait in the queue together.
+                platform::dispatchMessage(message);
+                if (keys[VK_ESCAPE]) return;
+                handleKeys();
+                continue;
+            }
+            if (std::chrono::steady_clock::now() - lastWatch > std::chrono::milliseconds(250)) {
+                lastWatch = std::chrono::steady_clock::now();
+                if (session.reloadIfChanged()) redrawPending = clock.isPaused();
+            }
+            if (!step()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
+private:
+    // While paused the frame at the new time is shown at once.
+    void jump(int64_t ms) {
+        ms = std::clamp<int64_t>(ms, 0, presentationEndMs);
+        session.seek(ms);
+        clock.set(session.nextFrameTimeMs());
+        if (!clock.isPaused()) return;
+        session.drawNextFrame();
+        present();
+    }
+
+    void handleKeys() {
+        const int64_t step = keys[VK_SHIFT] ? 10000 : 1000;
+        if (leftKey.pressed(keys[VK_LEFT])) jump(session.shownTimeMs() - step);
+        if (rightKey.pressed(keys[VK_RIGHT])) jump(session.shownTimeMs() + step);
+        if (homeKey.pressed(keys[VK_HOME])) jump(0);
+        if (pauseKey.pressed(keys['P'])) {
+            clock.togglePause();
+            ::paused = clock.isPaused();
+            // Resumes after the frame shown; a pause shows it with the mark.
+            if (!clock.isPaused()) clock.set(session.nextFrameTimeMs());
+            redrawPending = clock.isPaused();
+        }
+        if (markKey.pressed(keys['M'])) {
+            marks.set(session.shownTimeMs());
+            redrawPending = clock.isPaused();
+        }
+        if (loopKey.pressed(keys['L'])) {
+            marks.looping = !marks.looping && marks.complete();
+            if (!marks.complete()) console.print("preview: set two marks with M before looping with L");
+            redrawPending = clock.isPaused();
+        }
+        if (consoleKey.pressed(keys[VK_SPACE])) {
+            showConsole = !showConsole;
+            redrawPending = clock.isPaused();
+        }
+    }
+
+    // Shows the frame that is due, if any; false when there was nothing to do.
+    bool step() {
+        if (clock.isPaused()) {
+            if (!redrawPending) return false;
+            session.redraw();
+            present();
+            redrawPending = false;
+            return true;
+        }
+        int64_t due = clock.now();
+        if (marks.looping && due > marks.b) {
+            jump(marks.a);
+            due = clock.now();
+        }
+        if (due > presentationEndMs) {
+            // The show is over: hold its last frame.
+            clock.togglePause();
+            ::paused = true;
+            return false;
+        }
+        session.skipTo(due);
+        if (session.nextFrameTimeMs() > due) return false;
+        session.drawNextFrame();
+        present();
+        return true;
+    }
+
+    void present() {
+        if (showConsole) console.draw();
+        drawOverlay(timeText(session.shownTimeMs(), options.tempo), marks, clock.isPaused());
+        platform::swapBuffers(deviceContext);
+    }
+
+    PreviewSession& session;
+    const PreviewOptions& options;
+    PreviewClock clock;
+    Marks marks;
+    bool redrawPending = false;
+    bool showConsole = false;
+    PressLatch leftKey, rightKey, homeKey, pauseKey, markKey, loopKey, consoleKey;
+};
+
+}  // namespace
+
+int runPreview(int argc, char** argv) {
+    if (wantsHelp(argc, argv)) {
+        std::fputs(usage, stdout);
+        return exitSuccess;
+    }
+    PreviewOptions options;
+    if (int status = parseOptions(argc, argv, options); status != exitSuccess) return status;
+    if (chdir(options.directory.c_str()) != 0) {
+        std::fprintf(stderr, "h7: cannot work in %s: %s\n", options.directory.c_str(), std::strerror(errno));
+        return exitInputFailure;
+    }
+    displayOptions.fullscreen = false;
+    if (!openWindow("h7 preview", displayOptions.width, displayOptions.height, displayOptions.colourBits, false,
+                    ModeRefused::fail))
+        return exitInputFailure;
+    PreviewSession session(options.framesPerSecond);
+    if (!session.load()) {
+        closeWindow();
+        return exitInputFailure;
+    }
+    PreviewLoop(session, options).run();
+    closeWindow();
+    return exitSuccess;
+}

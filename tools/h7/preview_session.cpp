@@ -1,0 +1,110 @@
+#include "tools/h7/preview_session.h"
+
+#include "app/frame_loop.h"
+#include "app/seek.h"
+#include "app/startup.h"
+#include "platform/file_bytes.h"
+#include "platform/windows_path.h"
+#include "script/parse.h"
+#include "text/console.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+// The file as it is on disk now; a missing file reads as never written.
+void stat(const std::string& path, std::filesystem::file_time_type& written, uintmax_t& size) {
+    std::error_code error;
+    written = std::filesystem::last_write_time(path, error);
+    if (error) written = {};
+    size = std::filesystem::file_size(path, error);
+    if (error) size = 0;
+}
+
+}  // namespace
+
+bool PreviewSession::load() {
+    if (!loadPresentation()) return false;
+    reportFindings();
+    watchNamedFiles();
+    seek(0);
+    return true;
+}
+
+void PreviewSession::seek(int64_t timeMs) {
+    nextFrame = firstFrameAtOrAfter(std::max<int64_t>(timeMs, 0), framesPerSecond);
+    replayFramesBefore(nextFrame, framesPerSecond);
+}
+
+void PreviewSession::drawNextFrame() {
+    drawFrame(int32_t(frameTimeMs(nextFrame, framesPerSecond)));
+    ++nextFrame;
+}
+
+void PreviewSession::skipTo(int64_t timeMs) {
+    const int64_t due = std::max(nextFrame, firstFrameAtOrAfter(timeMs, framesPerSecond));
+    replayFrames(nextFrame, due, framesPerSecond);
+    nextFrame = due;
+}
+
+void PreviewSession::redraw() {
+    seek(shownTimeMs());
+    drawNextFrame();
+}
+
+int64_t PreviewSession::nextFrameTimeMs() const { return frameTimeMs(nextFrame, framesPerSecond); }
+
+int64_t PreviewSession::shownTimeMs() const { return frameTimeMs(std::max<int64_t>(nextFrame - 1, 0), framesPerSecond); }
+
+bool PreviewSession::reloadIfChanged() {
+    const std::string changed = changedFile();
+    if (changed.empty()) return false;
+    std::fprintf(stderr, "h7: %s changed; reloading\n", changed.c_str());
+    const int64_t resumeAt = nextFrameTimeMs();
+    // Numbers from the first picture on again, so reloading never runs out.
+    if (!reloadPresentation()) std::fprintf(stderr, "h7: the scene script cannot be read; nothing to show\n");
+    reportFindings();
+    watchNamedFiles();
+    seek(resumeAt);
+    return true;
+}
+
+// On the console overlay and on standard error, as FILE:LINE: message.
+void PreviewSession::reportFindings() {
+    lastFindings.clear();
+    checkScript(scriptFileName, false, lastFindings);
+    for (const Finding& finding : lastFindings) {
+        const std::string text = finding.text();
+        std::fprintf(stderr, "%s\n", text.c_str());
+        console.print(text.c_str());
+    }
+}
+
+void PreviewSession::watchNamedFiles() {
+    std::vector<std::string> paths = {platform::resolveWindowsPath(scriptFileName).path};
+    std::string text, error;
+    if (readWholeFile(paths.front().c_str(), text, error))
+        for (const ScriptLine& line : parseScript(text).lines)
+            for (int k = 0; line.keyword && k < line.keyword->valueCount && k < line.supplied; ++k) {
+                const Role role = line.keyword->values[k].role;
+                if (role == Role::worldFile || role == Role::imageFile)
+                    paths.push_back(platform::resolveWindowsPath(line.values[size_t(k)].text.c_str()).path);
+            }
+    watched.clear();
+    for (const std::string& path : paths) {
+        WatchedFile file{path, {}, 0};
+        stat(path, file.written, file.size);
+        watched.push_back(file);
+    }
+}
+
+std::string PreviewSession::changedFile() const {
+    for (const WatchedFile& file : watched) {
+        std::filesystem::file_time_type written;
+        uintmax_t size = 0;
+        stat(file.path, written, size);
+        if (written != file.written || size != file.size) return file.path;
+    }
+    return {};
+}

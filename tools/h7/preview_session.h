@@ -1,0 +1,58 @@
+// What h7 preview plays, apart from its window and keys: the presentation at a
+// fixed frame rate (frame i at floor(i * 1000 / fps) ms, as h7 capture draws
+// it), seeks that rebuild the state at any time, and a watch over the script
+// and the files it names that reloads the presentation when one changes.
+#pragma once
+#include "tools/h7/script_checker.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+class PreviewSession {
+public:
+    explicit PreviewSession(int framesPerSecond) : framesPerSecond(framesPerSecond) {}
+
+    // Loads the presentation of the working directory (the window must be
+    // open) and reports the script's problems. False when the script cannot
+    // be opened.
+    bool load();
+
+    // The frame to draw next becomes the first at or after timeMs, in the
+    // state a run from 0 leaves there.
+    void seek(int64_t timeMs);
+    // Draws the next frame into the back buffer and moves on.
+    void drawNextFrame();
+    // Lets the frames before the one due at timeMs pass without drawing them.
+    void skipTo(int64_t timeMs);
+    // Draws the last frame drawn once more (after rebuilding its state).
+    void redraw();
+
+    // When the script or a world or image it names has changed since the
+    // last load: reloads, reports the problems, and rebuilds the state at the
+    // time of the next frame. True when it reloaded.
+    bool reloadIfChanged();
+
+    int64_t nextFrameTimeMs() const;
+    int64_t shownTimeMs() const;  // of the frame drawn last
+    int rate() const { return framesPerSecond; }
+    // What h7 check finds in the script as last loaded.
+    const std::vector<Finding>& findings() const { return lastFindings; }
+
+private:
+    struct WatchedFile {
+        std::string path;
+        std::filesystem::file_time_type written;
+        uintmax_t size = 0;
+    };
+
+    void reportFindings();
+    void watchNamedFiles();
+    std::string changedFile() const;
+
+    int framesPerSecond;
+    int64_t nextFrame = 0;
+    std::vector<WatchedFile> watched;
+    std::vector<Finding> lastFindings;
+};

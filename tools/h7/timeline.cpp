@@ -1,0 +1,83 @@
+// h7 timeline: a picture of the presentation (tools/h7/timeline_svg.h) that
+// authors read instead of the script.
+#include "media/soundtrack_file.h"
+#include "platform/file_bytes.h"
+#include "platform/sound.h"
+#include "platform/windows_path.h"
+#include "tools/h7/commands.h"
+#include "tools/h7/timeline_svg.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr const char* usage =
+    "usage: h7 timeline [SCRIPT] -o FILE\n"
+    "\n"
+    "Draws the scene script SCRIPT (default data/errortest.qms) as an SVG picture:\n"
+    "a time ruler over the waveform of data/1.mp3, one row per kind of event with\n"
+    "each event's window as a bar labelled with its values (one-shot events as\n"
+    "marks), the declarations beside, and every problem h7 check finds in red.\n"
+    "Hovering a bar shows its script line. File names are relative to the current\n"
+    "directory, as for the player. Exit status 1 when the script cannot be read or\n"
+    "FILE cannot be written.\n";
+
+// The soundtrack's samples, or nothing when there is none to read.
+std::vector<int16_t> soundtrackSamples() {
+    std::string bytes, error;
+    std::vector<int16_t> samples;
+    const std::string path = platform::resolveWindowsPath("data/1.mp3").path;
+    if (!readWholeFile(path.c_str(), bytes, error)) return samples;
+    if (!platform::decodeSound(reinterpret_cast<const unsigned char*>(bytes.data()), int(bytes.size()),
+                               soundtrackRate, samples))
+        samples.clear();
+    return samples;
+}
+
+}  // namespace
+
+int runTimeline(int argc, char** argv) {
+    if (wantsHelp(argc, argv)) {
+        std::fputs(usage, stdout);
+        return exitSuccess;
+    }
+    std::string scriptName = "data/errortest.qms", output;
+    bool scriptGiven = false;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strcmp(argv[i], "-o") == 0 && i + 1 < argc) {
+            output = argv[++i];
+        } else if (argv[i][0] != '-' && !scriptGiven) {
+            scriptName = argv[i];
+            scriptGiven = true;
+        } else {
+            return usageError("timeline", (std::string("unexpected argument ") + argv[i]).c_str());
+        }
+    }
+    if (output.empty()) return usageError("timeline", "missing -o FILE");
+
+    const std::string path = platform::resolveWindowsPath(scriptName.c_str()).path;
+    std::string text, error;
+    if (!readWholeFile(path.c_str(), text, error)) {
+        std::fprintf(stderr, "h7: cannot open scene script %s: %s\n", scriptName.c_str(), error.c_str());
+        return exitInputFailure;
+    }
+    const ParsedScript script = parseScript(text);
+    TimelinePicture picture;
+    picture.scriptName = path;
+    picture.script = &script;
+    checkScript(scriptName.c_str(), !scriptGiven, picture.findings);
+    picture.soundtrack = soundtrackSamples();
+    picture.soundRate = soundtrackRate;
+
+    std::FILE* file = std::fopen(output.c_str(), "wb");
+    const std::string svg = timelineSvg(picture);
+    const bool written = file && std::fwrite(svg.data(), 1, svg.size(), file) == svg.size();
+    if (!file || std::fclose(file) != 0 || !written) {
+        std::fprintf(stderr, "h7: cannot write %s: %s\n", output.c_str(), std::strerror(errno));
+        return exitInputFailure;
+    }
+    return exitSuccess;
+}
