@@ -38,11 +38,14 @@ private:
     Interface* pointer = nullptr;
 };
 
-// COM is started once for the thread that decodes first (the main thread);
-// a thread that already has it in another mode keeps that mode.
+// COM is started once for each thread that decodes (the main thread); a
+// thread that already has it in another mode keeps that mode.
 bool comReady() {
-    const HRESULT result = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    return SUCCEEDED(result) || result == RPC_E_CHANGED_MODE;
+    thread_local const bool ready = [] {
+        const HRESULT result = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+        return SUCCEEDED(result) || result == RPC_E_CHANGED_MODE;
+    }();
+    return ready;
 }
 
 // The decoder's first frame of the file's bytes, which the stream reads in
