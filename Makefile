@@ -1,9 +1,10 @@
-# helix7: make play | make test | make deps | make build | make content | make fuzz | make bench
+# helix7: make play | make test | make deps | make build | make windows | make content | make fuzz | make bench
 SHELL := /bin/bash
 BUILD ?= build
 TEST_BUILD ?= build-test
 CONTENT_BUILD ?= build-content
 FUZZ_BUILD ?= build-fuzz
+WIN_BUILD ?= build-win
 FUZZ_SECONDS ?= 60
 # Every target runs under these: inputs up to 1 MiB, and memory limits that a
 # reader bounded by a multiple of its input stays well inside.
@@ -16,13 +17,16 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 # Everything the project builds, tests and makes content with, from Debian.
 # llvm (its symbolizer) and libc6-dbg let the leak check name the C library's
 # frames, which is what its suppressions match (tests/support/sanitizer_defaults.cpp).
+# MinGW-w64 and GoogleTest's sources build the Windows program and its tests,
+# which run under wine.
 DEB_PACKAGES := build-essential cmake ninja-build pkg-config \
 	libsdl2-dev libmpg123-dev libjpeg62-turbo-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri libegl-mesa0 \
 	libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev \
 	xvfb xauth xdotool x11-utils x11-xserver-utils xfonts-base ffmpeg lame libjpeg-turbo-progs libassimp-dev libstb-dev libfreetype-dev fonts-dejavu-core \
-	llvm libc6-dbg
+	llvm libc6-dbg \
+	g++-mingw-w64-x86-64-posix googletest wine wine64
 
-.PHONY: deps build play test test-build content fuzz bench clean
+.PHONY: deps build play test test-build windows content fuzz bench clean
 
 deps:
 	@missing=$$(for p in $(DEB_PACKAGES); do \
@@ -49,14 +53,31 @@ play: build
 		echo "make play: the presentation is in $(CURDIR)/helix7.mp4"; fi
 
 $(TEST_BUILD)/build.ninja:
-	cmake -S . -B $(TEST_BUILD) -G Ninja -DHELIX7_WERROR=$(WERROR) -DHELIX7_SANITIZE=ON -DHELIX7_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
+	cmake -S . -B $(TEST_BUILD) -G Ninja -DHELIX7_WERROR=$(WERROR) -DHELIX7_SANITIZE=ON -DHELIX7_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug \
+		-DHELIX7_WINDOWS_BUILD=$(CURDIR)/$(WIN_BUILD)
 
 test-build: deps $(TEST_BUILD)/build.ninja
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 
-# The tests run in the sanitizer build; the plain build is made too, since it is what `make play` runs.
-test: build test-build
+# The tests run in the sanitizer build; the plain build is made too, since it
+# is what `make play` runs, and the Windows build, whose tests run under wine.
+test: build test-build windows
 	ctest --test-dir $(TEST_BUILD) --output-on-failure -j $(JOBS)
+
+# helix7.exe for 64-bit Windows (MinGW-w64, the win32 backend; it needs no DLL
+# beyond Windows' own) and its tests, and helix7-win64.zip: the program and data/.
+$(WIN_BUILD)/build.ninja:
+	cmake -S . -B $(WIN_BUILD) -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+		-DCMAKE_BUILD_TYPE=Release -DHELIX7_WERROR=$(WERROR) -DHELIX7_BENCH=OFF
+
+windows: deps $(WIN_BUILD)/build.ninja
+	cmake --build $(WIN_BUILD) -j $(JOBS)
+	rm -rf $(WIN_BUILD)/package helix7-win64.zip
+	mkdir -p $(WIN_BUILD)/package/helix7
+	cp $(WIN_BUILD)/helix7.exe $(WIN_BUILD)/package/helix7/
+	cp -r data $(WIN_BUILD)/package/helix7/
+	cd $(WIN_BUILD)/package && cmake -E tar cf $(CURDIR)/helix7-win64.zip --format=zip helix7
+	@echo "make windows: $(CURDIR)/helix7-win64.zip"
 
 # Regenerates the sample presentation in data/ (committed, so `make play` does not need this).
 content: deps
@@ -88,4 +109,4 @@ fuzz: deps $(FUZZ_BUILD)/build.ninja
 	done
 
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD) $(FUZZ_BUILD) $(CONTENT_BUILD)
+	rm -rf $(BUILD) $(TEST_BUILD) $(FUZZ_BUILD) $(CONTENT_BUILD) $(WIN_BUILD) helix7-win64.zip

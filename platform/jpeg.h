@@ -1,4 +1,5 @@
-// JPEG decoding over libjpeg-turbo: the picture's header, and its pixels as
+// JPEG decoding over libjpeg-turbo (on Windows the Windows Imaging
+// Component, platform/win32/jpeg.cpp): the picture's header, and its pixels as
 // 8-bit RGB rows stored bottom row first (texture row 0 is the picture's
 // bottom). Damaged or truncated files fail cleanly: libjpeg's errors come back
 // here instead of ending the process. A file that lacks only its end-of-image

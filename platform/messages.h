@@ -1,6 +1,8 @@
 // Window messages and virtual-key codes as the window procedure sees them.
-// The event pump (platform/window.cpp) turns SDL events into these, so the
+// The SDL event pump (platform/sdl/window.cpp) turns SDL events into these, so the
 // engine's window procedure reads like the Win32 one it was written against.
+// The values are Windows' own: the win32 backend includes this before
+// windows.h, whose macros of the same names then stand for the same numbers.
 #pragma once
 #include <cstdint>
 

@@ -1,4 +1,5 @@
-// Music playback: SDL2's audio device, with MP3 decoding by libmpg123.
+// Music playback: SDL2's audio device, with MP3 decoding by libmpg123; on
+// Windows waveOut, with the Audio Compression Manager's MP3 codec.
 //
 // The calls are those of the streaming sound library the presentation was
 // written against: a stream opened from an MP3 held in memory, played on one

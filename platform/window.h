@@ -1,4 +1,5 @@
-// The window, its OpenGL context and the message pump, over SDL2.
+// The window, its OpenGL context and the message pump, over SDL2; on Windows
+// with the Win32 calls each step is named after (platform/win32/window.cpp).
 //
 // The calls follow the steps of a Win32 OpenGL start-up (register a class,
 // switch the display mode, choose a pixel format, create the window, get its

@@ -34,10 +34,3 @@ Rgb GlTest::average(int x, int y, int w, int h) {
     return {int(std::lround(double(sum[0]) / n)), int(std::lround(double(sum[1]) / n)),
             int(std::lround(double(sum[2]) / n))};
 }
-
-::testing::AssertionResult near(Rgb a, Rgb b, int tolerance) {
-    if (std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << a.r << ", " << a.g << ", " << a.b << ") is not within " << tolerance
-                                         << " of (" << b.r << ", " << b.g << ", " << b.b << ")";
-}

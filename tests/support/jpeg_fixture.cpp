@@ -1,10 +1,10 @@
 #include "support/jpeg_fixture.h"
 
 #include "support/gl_test.h"
+#include "support/shell_command.h"
 #include "support/temp_dir.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -31,8 +31,9 @@ std::string writeJpeg(const std::string& name, int width, int height, const std:
     }
     // Full quality and no chroma subsampling keep flat colours close to what was written.
     const std::string command =
-        "cjpeg -quality 100 -sample 1x1 " + cjpegOptions + " -outfile '" + jpeg + "' '" + raw + "' 2>/dev/null";
-    if (std::system(command.c_str()) != 0) return "";
+        "cjpeg -quality 100 -sample 1x1 " + cjpegOptions + " -outfile '" + shellPath(jpeg) + "' '" + shellPath(raw) +
+        "' 2>/dev/null";
+    if (runShellCommand(command) != 0) return "";
     return jpeg;
 }
 

@@ -1,14 +1,15 @@
 #include "support/mp3_fixture.h"
 
+#include "support/shell_command.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <numbers>
 
 namespace {
 
@@ -39,7 +40,7 @@ void writeToneWav(const std::string& path, double seconds, int rate, int channel
     out << "data";
     put32(out, dataBytes);
     for (uint32_t i = 0; i < frames; ++i) {
-        const auto sample = int16_t(std::lround(12000.0 * std::sin(2.0 * M_PI * 440.0 * i / rate)));
+        const auto sample = int16_t(std::lround(12000.0 * std::sin(2.0 * std::numbers::pi * 440.0 * i / rate)));
         for (int c = 0; c < channels; ++c) put16(out, uint16_t(sample));
     }
 }
@@ -47,11 +48,11 @@ void writeToneWav(const std::string& path, double seconds, int rate, int channel
 }  // namespace
 
 bool writeToneMp3(const std::string& path, double seconds, int rate, int channels) {
-    if (std::system("command -v lame >/dev/null 2>&1") != 0) return false;
+    if (runShellCommand("command -v lame >/dev/null 2>&1") != 0) return false;
     const std::string wav = path + ".wav";
     writeToneWav(wav, seconds, rate, channels);
-    const std::string command = "lame --quiet -b 128 '" + wav + "' '" + path + "'";
-    const bool encoded = std::system(command.c_str()) == 0;
+    const std::string command = "lame --quiet -b 128 '" + shellPath(wav) + "' '" + shellPath(path) + "'";
+    const bool encoded = runShellCommand(command) == 0;
     std::filesystem::remove(wav);
     return encoded;
 }

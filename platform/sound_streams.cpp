@@ -1,14 +1,14 @@
-// The sound device and its streams. The whole MP3 is decoded to PCM when the
-// stream is opened (about half a second of CPU for three minutes), which makes
-// every seek land on its exact sample and the end of the stream exact.
+// The streams, their channels and the mixer, over a backend's output device
+// (platform/sound_device.h). The whole MP3 is decoded to PCM when the stream
+// is opened (about half a second of CPU for three minutes), which makes every
+// seek land on its exact sample and the end of the stream exact.
 //
-// All shared state is guarded by SDL's audio device lock: the mixing callback
-// runs with it held, and the calls below take it. SDL's lock is recursive, so
-// an end callback may start its stream again from inside the mixer.
+// All shared state is guarded by the device's lock: the mixer runs with it
+// held, and the calls below take it. The lock is recursive, so an end
+// callback may start its stream again from inside the mixer.
 #include "platform/sound.h"
 
-#include <SDL.h>
-#include <mpg123.h>
+#include "platform/sound_device.h"
 
 #include <algorithm>
 #include <atomic>
@@ -22,7 +22,6 @@ namespace platform {
 
 namespace {
 
-constexpr int deviceBufferFrames = 1024;
 constexpr int alreadyInitialised = 1;
 
 // From device frame `deviceFrame` on, the listener hears stream frame
@@ -58,16 +57,13 @@ struct Channel {
 };
 
 struct Device {
-    SDL_AudioDeviceID id = 0;
+    bool open = false;
     int rate = 44100;
-    int bufferFrames = deviceBufferFrames;
     bool running = false;
     std::vector<Channel> channels;
     std::vector<std::unique_ptr<SoundStream>> streams;
     int64_t mixedFrames = 0;     // frames handed to the device so far
     int64_t placementFrame = 0;  // the device frame a stream started now begins at
-    int64_t anchorFrame = 0;     // the device frame heard at anchorTicks
-    Uint64 anchorTicks = 0;
 };
 
 // Never destroyed: the library is not closed at the end of a run, and the
@@ -78,10 +74,13 @@ std::atomic<int> lastError{soundOk};
 // Lets the audio thread and the main thread take turns on the shared state.
 class DeviceLock {
 public:
-    DeviceLock() { if (device.id) SDL_LockAudioDevice(device.id); }
-    ~DeviceLock() { if (device.id) SDL_UnlockAudioDevice(device.id); }
+    DeviceLock() : held(device.open) { if (held) sound_device::lock(); }
+    ~DeviceLock() { if (held) sound_device::unlock(); }
     DeviceLock(const DeviceLock&) = delete;
     DeviceLock& operator=(const DeviceLock&) = delete;
+
+private:
+    const bool held;
 };
 
 template <typename T>
@@ -96,13 +95,7 @@ T failWithoutStream(T result) {
     return fail(lastError != soundOk ? int(lastError) : soundInvalidParameter, result);
 }
 
-// The device frame being heard now: the frames handed over before the last
-// callback, less the buffer the device still holds, plus the time since that
-// callback (never more than one buffer, which is all the device was given).
-int64_t heardDeviceFrame() {
-    const double elapsed = double(SDL_GetPerformanceCounter() - device.anchorTicks) / double(SDL_GetPerformanceFrequency());
-    return device.anchorFrame + std::min<int64_t>(int64_t(elapsed * device.rate), device.bufferFrames);
-}
+int64_t heardDeviceFrame() { return sound_device::heardFrame(device.mixedFrames); }
 
 struct StreamFrame {
     int play;
@@ -172,91 +165,35 @@ void mixChannel(Channel& channel, int16_t* out, int frames) {
     }
 }
 
-void mix(void*, Uint8* bytes, int length) {
-    const int frames = length / 4;
-    device.anchorTicks = SDL_GetPerformanceCounter();
-    device.anchorFrame = device.mixedFrames - device.bufferFrames;
-    std::memset(bytes, 0, size_t(length));
-    auto* out = reinterpret_cast<int16_t*>(bytes);
+}  // namespace
+
+int64_t mixSound(int16_t* out, int frames) {
+    const int64_t before = device.mixedFrames;
+    std::fill(out, out + size_t(frames) * 2, int16_t(0));
     for (Channel& channel : device.channels) mixChannel(channel, out, frames);
     device.mixedFrames += frames;
     device.placementFrame = device.mixedFrames;
+    return before;
 }
-
-// Frames decoded so far into `pcm`, grown as the decoder asks for room.
-int64_t decodeFrames(mpg123_handle* decoder, int length, std::vector<int16_t>& pcm) {
-    int64_t frames = 0;
-    int64_t capacity = 0;
-    for (;;) {
-        if (frames + 16384 > capacity) {
-            // About three frames per byte at common bit rates; low rates grow the buffer.
-            capacity = std::max<int64_t>(capacity + capacity / 2, int64_t(length) * 3);
-            pcm.resize(size_t(capacity) * 2);
-        }
-        size_t bytes = 0;
-        const int status = mpg123_read(decoder, pcm.data() + frames * 2, size_t(capacity - frames) * 4, &bytes);
-        frames += int64_t(bytes / 4);
-        if (status != MPG123_OK && status != MPG123_NEW_FORMAT) return frames;
-    }
-}
-
-// The whole MP3 as 16-bit stereo at `rate` (mpg123 converts other rates and
-// mono); a sound error code.
-int decode(const unsigned char* data, int length, int rate, std::vector<int16_t>& pcm) {
-    int status = MPG123_OK;
-    mpg123_handle* decoder = mpg123_new(nullptr, &status);
-    if (!decoder) return soundOutOfMemory;
-    mpg123_param(decoder, MPG123_ADD_FLAGS, MPG123_QUIET, 0);
-    mpg123_format_none(decoder);
-    mpg123_format(decoder, rate, MPG123_STEREO, MPG123_ENC_SIGNED_16);
-    int64_t frames = 0;
-    try {
-        if (mpg123_open_feed(decoder) == MPG123_OK && mpg123_feed(decoder, data, size_t(length)) == MPG123_OK)
-            frames = decodeFrames(decoder, length, pcm);
-        pcm.resize(size_t(frames) * 2);
-        pcm.shrink_to_fit();
-    } catch (const std::bad_alloc&) {
-        mpg123_delete(decoder);
-        pcm = {};
-        return soundOutOfMemory;
-    }
-    mpg123_delete(decoder);
-    return frames == 0 ? soundUnknownFormat : soundOk;
-}
-
-}  // namespace
 
 bool initSound(int mixRate, int channels, unsigned) {
-    if (device.id) return fail(alreadyInitialised, false);
+    if (device.open) return fail(alreadyInitialised, false);
     if (mixRate <= 0 || channels <= 0) return fail(soundInvalidParameter, false);
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return fail(soundDeviceFailed, false);
-    SDL_AudioSpec wanted{};
-    wanted.freq = mixRate;
-    wanted.format = AUDIO_S16SYS;
-    wanted.channels = 2;
-    wanted.samples = deviceBufferFrames;
-    wanted.callback = mix;
-    SDL_AudioSpec obtained{};
-    const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
-    if (id == 0) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return fail(soundDeviceFailed, false);
-    }
+    if (!sound_device::open(mixRate)) return fail(soundDeviceFailed, false);
     device = Device{};
     device.rate = mixRate;
-    device.bufferFrames = obtained.samples;
     device.channels.resize(size_t(channels));
-    device.id = id;
+    device.open = true;
     lastError = soundOk;
     return true;
 }
 
 SoundStream* openStream(const unsigned char* data, unsigned mode, int length) {
-    if (!device.id) return fail(soundNotInitialised, nullptr);
+    if (!device.open) return fail(soundNotInitialised, nullptr);
     if (!data || length <= 0 || !(mode & streamFromMemory)) return fail(soundInvalidParameter, nullptr);
     auto stream = std::unique_ptr<SoundStream>(new (std::nothrow) SoundStream);
     if (!stream) return fail(soundOutOfMemory, nullptr);
-    if (int code = decode(data, length, device.rate, stream->pcm); code != soundOk) return fail(code, nullptr);
+    if (int code = sound_device::decodeMp3(data, length, device.rate, stream->pcm); code != soundOk) return fail(code, nullptr);
     stream->frames = int64_t(stream->pcm.size() / 2);
     DeviceLock lock;
     device.streams.push_back(std::move(stream));
@@ -272,7 +209,7 @@ bool setStreamEndCallback(SoundStream* stream, StreamEndCallback callback, int u
 }
 
 int playStream(int channel, SoundStream* stream) {
-    if (!device.id) return fail(soundNotInitialised, -1);
+    if (!device.open) return fail(soundNotInitialised, -1);
     if (!stream) return failWithoutStream(-1);
     DeviceLock lock;
     if (channel == anyChannel) {
@@ -290,16 +227,14 @@ int playStream(int channel, SoundStream* stream) {
     stream->cursor = 0;
     addSegment(*stream, {device.placementFrame, 0, ++stream->plays});
     if (!device.running) {
-        device.anchorTicks = SDL_GetPerformanceCounter();
-        device.anchorFrame = device.mixedFrames - device.bufferFrames;
-        SDL_PauseAudioDevice(device.id, 0);
+        sound_device::start(device.mixedFrames);
         device.running = true;
     }
     return channel;
 }
 
 bool setPan(int channel, int pan) {
-    if (!device.id) return fail(soundNotInitialised, false);
+    if (!device.open) return fail(soundNotInitialised, false);
     if (channel < 0 || channel >= int(device.channels.size()) || pan < stereoPan || pan > 255)
         return fail(soundInvalidParameter, false);
     DeviceLock lock;
@@ -336,7 +271,7 @@ bool skipStream(SoundStream* stream, int milliseconds) {
 
 bool decodeSound(const unsigned char* data, int length, int rate, std::vector<int16_t>& samples) {
     if (!data || length <= 0 || rate <= 0) return fail(soundInvalidParameter, false);
-    const int code = decode(data, length, rate, samples);
+    const int code = sound_device::decodeMp3(data, length, rate, samples);
     lastError = code;
     return code == soundOk;
 }
@@ -344,10 +279,9 @@ bool decodeSound(const unsigned char* data, int length, int rate, std::vector<in
 int soundError() { return lastError; }
 
 void closeSound() {
-    if (!device.id) return;
-    SDL_CloseAudioDevice(device.id);
+    if (!device.open) return;
+    sound_device::close();
     device = Device{};
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 }  // namespace platform

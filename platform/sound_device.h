@@ -1,0 +1,37 @@
+// What a sound backend gives the streams and the mixer (platform/sound_streams.cpp):
+// an output device that pulls mixed frames, its lock, the frame being heard,
+// and the MP3 decoder. Only platform/ includes this.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+namespace platform::sound_device {
+
+// Opens the output, 16-bit stereo at `rate`, paused: it pulls nothing
+// before start. False when there is no device.
+bool open(int rate);
+// Starts pulling frames through mixSound; `mixedFrames` have been handed over so far.
+void start(int64_t mixedFrames);
+// Stops the device; no mixSound call runs once this returns.
+void close();
+
+// Held while mixing. Recursive, so that an end callback that runs inside the
+// mixer may start its stream again.
+void lock();
+void unlock();
+
+// The device frame being heard now, counting the first frame handed to the
+// device as 0; `mixedFrames` have been handed over so far.
+int64_t heardFrame(int64_t mixedFrames);
+
+// The whole MP3 as interleaved 16-bit stereo at `rate`; a SoundError code.
+int decodeMp3(const unsigned char* data, int length, int rate, std::vector<int16_t>& pcm);
+
+}  // namespace platform::sound_device
+
+namespace platform {
+// Mixes the next `frames` frames of every playing channel into `out`
+// (interleaved stereo); the device calls it with its lock held. The frames
+// handed over before these.
+int64_t mixSound(int16_t* out, int frames);
+}
