@@ -7,8 +7,15 @@
 #   bench/soak.sh [H7] [PRESENTATION_DIR]   (defaults: build-test/h7 and data/'s folder, from the source tree)
 #
 # A frame is written (to a RAM disk) at each 10 s mark; the memory is read as
-# soon as its file appears, a frame or two later. Prints the figures and
-# LeakSanitizer's verdict; asserts nothing.
+# soon as its file appears, a frame or two later. AddressSanitizer holds up to
+# 256 MB of freed memory in quarantine before reusing it, which the first
+# figures include while it fills; ASAN_OPTIONS=quarantine_size_mb=16 (passed
+# on) shows the heap's own trend. Prints the figures and LeakSanitizer's
+# verdict; asserts nothing.
+#
+# The leak check at the end of the soak unwinds allocation stacks the fast
+# way, which stops short inside the drivers, so their allocations miss the
+# suppressions; a short capture with full stacks follows to tell them apart.
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 h7=$(realpath "${1:-$source_dir/build-test/h7}")
@@ -23,7 +30,7 @@ marks=$(seq -s, 0 10000 "$end")
 # the windowing and sound libraries keep for the life of the process.
 grep -o 'leak:[^\\"]*' "$source_dir/tests/support/sanitizer_defaults.cpp" >"$scratch/suppressions"
 export LSAN_OPTIONS="suppressions=$scratch/suppressions:use_tls=0:print_suppressions=0"
-export ASAN_OPTIONS="detect_leaks=1"
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=1"
 
 started=$(date +%s)
 "$h7" capture -C "$presentation" --fps "$fps" --at "$marks" --frames "$scratch/frames" \
@@ -32,29 +39,33 @@ pid=$!
 
 rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status" 2>/dev/null || true; }
 
-echo "h7 capture of the sample presentation at $fps fps under AddressSanitizer; VmRSS at each 10 s mark"
+echo "h7 capture of the sample presentation at $fps fps (ASAN_OPTIONS=$ASAN_OPTIONS); VmRSS at each 10 s mark"
 printf '%10s %10s %10s\n' "time (ms)" "RSS (MB)" "wall (s)"
-first=
 for ((mark = 0; mark <= end; mark += 10000)); do
     frame=$(printf '%s/frames/%07d.ppm' "$scratch" "$mark")
     until [[ -e $frame ]] || ! kill -0 "$pid" 2>/dev/null; do sleep 0.2; done
     rss=$(rss_kb)
     [[ -n $rss ]] || break
-    first=${first:-$rss}
     printf '%10d %10.1f %10d\n' "$mark" "$(awk "BEGIN { print $rss / 1024 }")" "$(($(date +%s) - started))"
-    last=$rss
+    echo "$mark $rss" >>"$scratch/rss"
     rm -f "$frame"
 done
 status=0
 wait "$pid" || status=$?
-if [[ -n $first ]]; then
-    awk -v a="$first" -v b="$last" 'BEGIN { printf "change from 0 s to the last mark: %+.1f MB\n", (b - a) / 1024 }'
-fi
+awk '$1 >= 10000 { if (!n++) { low = high = start = $2 } low = $2 < low ? $2 : low; high = $2 > high ? $2 : high; last = $2 }
+     END { if (n) printf "from 10 s on: %d marks, %.1f to %.1f MB (spread %.1f MB), last minus first %+.1f MB\n",
+                         n, low / 1024, high / 1024, (high - low) / 1024, (last - start) / 1024 }' "$scratch/rss"
 echo "h7 exit status $status"
-if grep -q 'LeakSanitizer: detected memory leaks' "$scratch/err"; then
-    echo "LeakSanitizer: leaks reported:"
-    grep -E '^(Direct|Indirect) leak|^SUMMARY' "$scratch/err"
-else
-    echo "LeakSanitizer: no leaks reported"
-fi
 grep -E 'ERROR: AddressSanitizer' "$scratch/err" || true
+
+leak_verdict() {
+    if grep -q 'LeakSanitizer: detected memory leaks' "$1"; then
+        grep -E '^SUMMARY' "$1"
+    else
+        echo "no leaks reported"
+    fi
+}
+echo "leak check after the soak (fast stacks): $(leak_verdict "$scratch/err")"
+ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=0" "$h7" capture -C "$presentation" --fps "$fps" --to 1000 \
+    >/dev/null 2>"$scratch/short-err" || true
+echo "leak check after a 1 s capture (full stacks): $(leak_verdict "$scratch/short-err")"
