@@ -2,6 +2,8 @@
 // (baseline, progressive, arithmetic, restart markers, subsampled, grey), one
 // without its end-of-image marker, written into the directory given as the
 // first argument.
+#include "fuzz/seed_corpus.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -48,18 +50,14 @@ bool writeWithoutEndMarker(const std::string& directory, const char* from, const
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s CORPUS_DIRECTORY\n", argv[0]);
-        return 2;
-    }
-    const std::string directory = argv[1];
-    const bool written = encode(directory, "seed-baseline", "-quality 90", 16, 16, false) &&
-                         encode(directory, "seed-odd-size-subsampled", "-sample 2x2 -quality 60", 37, 19, false) &&
-                         encode(directory, "seed-progressive", "-progressive -sample 1x1", 24, 20, false) &&
-                         encode(directory, "seed-arithmetic", "-arithmetic", 20, 12, false) &&
-                         encode(directory, "seed-restart", "-restart 1 -optimize", 40, 24, false) &&
-                         encode(directory, "seed-grey", "-grayscale -quality 75", 17, 9, true) &&
-                         encode(directory, "seed-progressive-grey", "-progressive", 9, 33, true) &&
-                         writeWithoutEndMarker(directory, "seed-baseline.jpg", "seed-no-end-marker.jpg");
-    return written ? 0 : 1;
+    return writeSeedCorpus(argc, argv, [](const std::string& directory) {
+        return encode(directory, "seed-baseline", "-quality 90", 16, 16, false) &&
+               encode(directory, "seed-odd-size-subsampled", "-sample 2x2 -quality 60", 37, 19, false) &&
+               encode(directory, "seed-progressive", "-progressive -sample 1x1", 24, 20, false) &&
+               encode(directory, "seed-arithmetic", "-arithmetic", 20, 12, false) &&
+               encode(directory, "seed-restart", "-restart 1 -optimize", 40, 24, false) &&
+               encode(directory, "seed-grey", "-grayscale -quality 75", 17, 9, true) &&
+               encode(directory, "seed-progressive-grey", "-progressive", 9, 33, true) &&
+               writeWithoutEndMarker(directory, "seed-baseline.jpg", "seed-no-end-marker.jpg");
+    });
 }

@@ -3,6 +3,8 @@
 // bit rate, ID3 tags, a track of a single frame), each followed by a few
 // moves for the target (read from the end: the last byte is their number),
 // written into the directory given as the first argument.
+#include "fuzz/seed_corpus.h"
+
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -62,18 +64,16 @@ bool write(const std::string& directory, const Seed& seed) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s CORPUS_DIRECTORY\n", argv[0]);
-        return 2;
-    }
-    const Seed seeds[] = {
-        {"seed-stereo-44100", 0.5, 44100, 2, "-b 128"},
-        {"seed-mono-22050", 0.3, 22050, 1, "-b 32"},
-        {"seed-mono-8000", 0.3, 8000, 1, "-b 8"},
-        {"seed-vbr-tagged", 0.4, 48000, 2, "-V 5 --tt title --ta artist --add-id3v2"},
-        {"seed-one-frame", 0.02, 44100, 2, "-b 64 -t"},
-    };
-    for (const Seed& seed : seeds)
-        if (!write(argv[1], seed)) return 1;
-    return 0;
+    return writeSeedCorpus(argc, argv, [](const std::string& directory) {
+        const Seed seeds[] = {
+            {"seed-stereo-44100", 0.5, 44100, 2, "-b 128"},
+            {"seed-mono-22050", 0.3, 22050, 1, "-b 32"},
+            {"seed-mono-8000", 0.3, 8000, 1, "-b 8"},
+            {"seed-vbr-tagged", 0.4, 48000, 2, "-V 5 --tt title --ta artist --add-id3v2"},
+            {"seed-one-frame", 0.02, 44100, 2, "-b 64 -t"},
+        };
+        for (const Seed& seed : seeds)
+            if (!write(directory, seed)) return false;
+        return true;
+    });
 }
