@@ -13,9 +13,10 @@
 # on) shows the heap's own trend. Prints the figures and LeakSanitizer's
 # verdict; asserts nothing.
 #
-# The leak check at the end of the soak unwinds allocation stacks the fast
-# way, which stops short inside the drivers, so their allocations miss the
-# suppressions; a short capture with full stacks follows to tell them apart.
+# LeakSanitizer's report at exit holds a few allocations whose stacks end in
+# a module already unloaded (the GL and sound drivers go when the window
+# closes), which the suppressions cannot name; a 1 s capture follows, whose
+# report should be the same: nothing that grows with the run.
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 h7=$(realpath "${1:-$source_dir/build-test/h7}")
@@ -65,7 +66,6 @@ leak_verdict() {
         echo "no leaks reported"
     fi
 }
-echo "leak check after the soak (fast stacks): $(leak_verdict "$scratch/err")"
-ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=0" "$h7" capture -C "$presentation" --fps "$fps" --to 1000 \
-    >/dev/null 2>"$scratch/short-err" || true
-echo "leak check after a 1 s capture (full stacks): $(leak_verdict "$scratch/short-err")"
+echo "leak check after the whole capture: $(leak_verdict "$scratch/err")"
+"$h7" capture -C "$presentation" --fps "$fps" --to 1000 >/dev/null 2>"$scratch/short-err" || true
+echo "leak check after a 1 s capture:      $(leak_verdict "$scratch/short-err")"
