@@ -38,16 +38,19 @@ started=$(date +%s)
     >/dev/null 2>"$scratch/err" &
 pid=$!
 
-rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status" 2>/dev/null || true; }
+# VmRSS, and the part of it that is anonymous memory (the heap, the
+# sanitizer's shadow and the driver's buffers), not mapped files.
+rss_kb() { awk '/^VmRSS:/ { rss = $2 } /^RssAnon:/ { anon = $2 } END { if (rss) print rss, anon }' "/proc/$pid/status" 2>/dev/null || true; }
 
 echo "h7 capture of the sample presentation at $fps fps (ASAN_OPTIONS=$ASAN_OPTIONS); VmRSS at each 10 s mark"
-printf '%10s %10s %10s\n' "time (ms)" "RSS (MB)" "wall (s)"
+printf '%10s %10s %10s %10s\n' "time (ms)" "RSS (MB)" "anon (MB)" "wall (s)"
 for ((mark = 0; mark <= end; mark += 10000)); do
     frame=$(printf '%s/frames/%07d.ppm' "$scratch" "$mark")
     until [[ -e $frame ]] || ! kill -0 "$pid" 2>/dev/null; do sleep 0.2; done
-    rss=$(rss_kb)
-    [[ -n $rss ]] || break
-    printf '%10d %10.1f %10d\n' "$mark" "$(awk "BEGIN { print $rss / 1024 }")" "$(($(date +%s) - started))"
+    read -r rss anon <<<"$(rss_kb)" || true
+    [[ -n ${rss:-} ]] || break
+    printf '%10d %10.1f %10.1f %10d\n' "$mark" "$(awk "BEGIN { print $rss / 1024 }")" \
+        "$(awk "BEGIN { print $anon / 1024 }")" "$(($(date +%s) - started))"
     echo "$mark $rss" >>"$scratch/rss"
     rm -f "$frame"
 done
