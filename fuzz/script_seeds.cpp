@@ -1,6 +1,8 @@
 // Seed corpus for script_fuzz: small scripts that use every keyword, bad
 // lines among them, written into the directory given as the first argument.
 // They name the fuzz target's fixture files.
+#include "fuzz/seed_corpus.h"
+
 #include <cstdio>
 #include <string>
 
@@ -57,12 +59,8 @@ bool save(const std::string& directory, const char* name, const char* text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s CORPUS_DIRECTORY\n", argv[0]);
-        return 2;
-    }
-    std::string directory = argv[1];
-    bool written = save(directory, "seed-every-keyword.qms", everyKeyword) &&
-                   save(directory, "seed-bad-lines.qms", badLines) && save(directory, "seed-empty.qms", "");
-    return written ? 0 : 1;
+    return writeSeedCorpus(argc, argv, [](const std::string& directory) {
+        return save(directory, "seed-every-keyword.qms", everyKeyword) &&
+               save(directory, "seed-bad-lines.qms", badLines) && save(directory, "seed-empty.qms", "");
+    });
 }

@@ -1,5 +1,6 @@
 // Seed corpus for world_fuzz: small sound worlds that use every chunk type,
 // written into the directory given as the first argument.
+#include "fuzz/seed_corpus.h"
 #include "tools/worldwriter/world_writer.h"
 
 #include <cstdio>
@@ -52,13 +53,8 @@ bool save(const WorldWriter& writer, const std::string& directory, const char* n
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s CORPUS_DIRECTORY\n", argv[0]);
-        return 2;
-    }
-    std::string directory = argv[1];
-    bool written = save(everyChunk(), directory, "seed-every-chunk.wld") &&
-                   save(tolerantRules(), directory, "seed-tolerant.wld") &&
-                   save(WorldWriter(), directory, "seed-empty.wld");
-    return written ? 0 : 1;
+    return writeSeedCorpus(argc, argv, [](const std::string& directory) {
+        return save(everyChunk(), directory, "seed-every-chunk.wld") &&
+               save(tolerantRules(), directory, "seed-tolerant.wld") && save(WorldWriter(), directory, "seed-empty.wld");
+    });
 }

@@ -7,9 +7,9 @@ FrameSoundtrack::~FrameSoundtrack() { useSoundtrackTime(nullptr); }
 
 int FrameSoundtrack::start() {
     useSoundtrackTime(this);
-    const std::vector<unsigned char> bytes = readSoundtrackFile();
+    const FileBytes bytes = readSoundtrackFile();
     if (bytes.empty()) return 1;
-    if (!platform::decodeSound(bytes.data(), int(bytes.size()), soundtrackRate, pcm)) {
+    if (!platform::decodeSound(bytes.data(), int(bytes.size), soundtrackRate, pcm)) {
         printSoundError(platform::soundError());
         return 1;
     }

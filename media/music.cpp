@@ -9,14 +9,13 @@
 
 #include <chrono>
 #include <cmath>
-#include <vector>
 
 namespace {
 
 constexpr unsigned musicStreamMode = 0x802B;  // from memory, plus the bits the stream was always opened with
 
 platform::SoundStream* musicStream = nullptr;
-std::vector<unsigned char> musicBytes;  // the stream was opened from them; kept for the whole run
+FileBytes musicBytes;  // the stream was opened from them; kept for the whole run
 
 double steadyMs() {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -85,7 +84,7 @@ int startMusic() {
     if (musicBytes.empty()) return playSilently();
 
     // A stream that did not open makes the play call fail with its reason.
-    musicStream = platform::openStream(musicBytes.data(), musicStreamMode, int(musicBytes.size()));
+    musicStream = platform::openStream(musicBytes.data(), musicStreamMode, int(musicBytes.size));
     platform::setStreamEndCallback(musicStream, onStreamEnd, 0);
     const int channel = platform::playStream(platform::anyChannel, musicStream);
     if (channel == -1) return failWithSoundError(platform::soundError());

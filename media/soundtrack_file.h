@@ -2,13 +2,13 @@
 // the offline capture both take it, and the lines printed about it on standard
 // output.
 #pragma once
-#include <vector>
+#include "platform/file_bytes.h"
 
 // Frames per second the soundtrack is decoded and mixed at.
 constexpr int soundtrackRate = 44100;
 
-// The file's bytes; empty after "Error!" and the reason on standard output.
-std::vector<unsigned char> readSoundtrackFile();
+// The file's bytes; none after "Error!" and the reason on standard output.
+FileBytes readSoundtrackFile();
 // "Error!" and the sound library's text for `code`.
 void printSoundError(int code);
 // The soundtrack has played to its end and starts again.

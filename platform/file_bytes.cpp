@@ -1,27 +1,57 @@
 #include "platform/file_bytes.h"
 
-#include "platform/file_size.h"
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
-bool readWholeFile(const char* path, std::string& bytes, std::string& error) {
-    std::FILE* file = std::fopen(path, "rb");
-    if (!file) {
-        error = std::strerror(errno);
-        return false;
+namespace {
+
+// -1 when the file is not a regular one: a directory or a pipe has no size
+// to read into a buffer.
+long regularFileSize(std::FILE* stream) {
+    struct stat status;
+    if (fstat(fileno(stream), &status) != 0 || !S_ISREG(status.st_mode)) return -1;
+    return long(status.st_size);
+}
+
+FileBytes failed(FileFailure failure, std::string reason) {
+    FileBytes file;
+    file.failure = failure;
+    file.reason = std::move(reason);
+    return file;
+}
+
+// The size checks, the buffer and the read, on an open file.
+FileBytes readOpenFile(std::FILE* stream, size_t sizeLimit) {
+    const long size = regularFileSize(stream);
+    if (size < 0) return failed(FileFailure::notRegularFile, "not a regular file");
+    if (uint64_t(size) > sizeLimit)
+        return failed(FileFailure::tooLarge,
+                      "too large: " + std::to_string(size) + " bytes, at most " + std::to_string(sizeLimit));
+    FileBytes file;
+    file.size = size_t(size);
+    // Without an exception: the sanitizers end the program on a failed
+    // throwing allocation, and this one is expected to fail at times.
+    file.bytes.reset(new (std::nothrow) unsigned char[file.size]);
+    if (!file.bytes) return failed(FileFailure::outOfMemory, "not enough memory for its " + std::to_string(size) + " bytes");
+    if (std::fread(file.bytes.get(), 1, file.size, stream) != file.size || std::ferror(stream))
+        return failed(FileFailure::unreadable, std::ferror(stream) ? std::strerror(errno) : "read error");
+    return file;
+}
+
+}  // namespace
+
+FileBytes readWholeFile(const char* path, size_t sizeLimit) {
+    std::FILE* stream = std::fopen(path, "rb");
+    if (!stream) {
+        const int error = errno;
+        const bool missing = error == ENOENT || error == ENOTDIR;
+        return failed(missing ? FileFailure::missing : FileFailure::unreadable, std::strerror(error));
     }
-    const long size = regularFileSize(file);
-    if (size < 0) {
-        error = "not a regular file";
-        std::fclose(file);
-        return false;
-    }
-    bytes.resize(size_t(size));
-    const size_t read = std::fread(bytes.data(), 1, bytes.size(), file);
-    const bool failed = read != bytes.size() || std::ferror(file);
-    if (failed) error = "read error";
-    std::fclose(file);
-    return !failed;
+    FileBytes file = readOpenFile(stream, sizeLimit);
+    std::fclose(stream);
+    return file;
 }

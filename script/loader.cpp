@@ -162,13 +162,13 @@ void applyScript(Timeline& timeline, const ParsedScript& script) {
 }
 
 bool loadScript(Timeline& timeline, const char* fileName) {
-    std::string text, error;
-    if (!readWholeFile(contentPath(fileName).c_str(), text, error)) {
+    const FileBytes file = readWholeFile(contentPath(fileName).c_str());
+    if (file.failure != FileFailure::none) {
         releaseScript(timeline);
-        std::fprintf(stderr, "helix7: cannot open scene script %s: %s\n", fileName, error.c_str());
+        std::fprintf(stderr, "helix7: cannot open scene script %s: %s\n", fileName, file.reason.c_str());
         return false;
     }
-    applyScript(timeline, parseScript(text));
+    applyScript(timeline, parseScript(file.text()));
     return true;
 }
 

@@ -4,11 +4,9 @@
 // only trivially destructible locals, so the jump skips no destructor.
 #include "platform/jpeg.h"
 
-#include "platform/file_size.h"
+#include "platform/file_bytes.h"
 
 #include <csetjmp>
-#include <cstdio>
-#include <vector>
 
 #include <jpeglib.h>
 #include <jerror.h>
@@ -44,30 +42,17 @@ bool rowsLost(const jpeg_decompress_struct& info, const ErrorManager& errors) {
     return errors.dataRanOut && (errors.scanCutShort || info.arith_code);
 }
 
-std::vector<unsigned char> readFile(const char* path) {
-    std::vector<unsigned char> bytes;
-    std::FILE* file = std::fopen(path, "rb");
-    if (!file) return bytes;
-    long length = regularFileSize(file);
-    if (length > 0) {
-        bytes.resize(size_t(length));
-        if (std::fread(bytes.data(), 1, bytes.size(), file) != bytes.size()) bytes.clear();
-    }
-    std::fclose(file);
-    return bytes;
-}
-
-void prepare(jpeg_decompress_struct& info, ErrorManager& errors, const std::vector<unsigned char>& bytes) {
+void prepare(jpeg_decompress_struct& info, ErrorManager& errors, const FileBytes& bytes) {
     info.err = jpeg_std_error(&errors.base);
     errors.base.error_exit = jumpBack;
     errors.base.emit_message = noteWarning;
     errors.dataRanOut = false;
     errors.scanCutShort = false;
     jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size));
 }
 
-JpegHeader headerOf(const std::vector<unsigned char>& bytes) {
+JpegHeader headerOf(const FileBytes& bytes) {
     jpeg_decompress_struct info;
     ErrorManager errors;
     JpegHeader header;
@@ -84,7 +69,7 @@ JpegHeader headerOf(const std::vector<unsigned char>& bytes) {
     return header;
 }
 
-bool decode(const std::vector<unsigned char>& bytes, unsigned char* rgb, int width, int height) {
+bool decode(const FileBytes& bytes, unsigned char* rgb, int width, int height) {
     jpeg_decompress_struct info;
     ErrorManager errors;
     if (setjmp(errors.jump)) {
@@ -120,15 +105,15 @@ bool decode(const std::vector<unsigned char>& bytes, unsigned char* rgb, int wid
 }  // namespace
 
 JpegHeader readJpegHeader(const char* path) {
-    std::vector<unsigned char> bytes = readFile(path);
-    if (bytes.empty()) return JpegHeader{};
-    return headerOf(bytes);
+    const FileBytes file = readWholeFile(path);
+    if (file.empty()) return JpegHeader{};
+    return headerOf(file);
 }
 
 bool decodeJpeg(const char* path, unsigned char* rgb, int width, int height) {
-    std::vector<unsigned char> bytes = readFile(path);
-    if (bytes.empty()) return false;
-    return decode(bytes, rgb, width, height);
+    const FileBytes file = readWholeFile(path);
+    if (file.empty()) return false;
+    return decode(file, rgb, width, height);
 }
 
 }  // namespace platform

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -51,7 +52,7 @@ bool comReady() {
 // The decoder's first frame of the file's bytes, which the stream reads in
 // place. False when they are not a JPEG file WIC can read.
 struct Picture {
-    std::string bytes;
+    FileBytes file;
     Com<IWICImagingFactory> factory;
     Com<IWICStream> stream;
     Com<IWICBitmapDecoder> decoder;
@@ -59,14 +60,14 @@ struct Picture {
     UINT width = 0;
     UINT height = 0;
 
-    bool open(std::string fileBytes) {
-        bytes = std::move(fileBytes);
-        if (bytes.size() > MAXDWORD || !comReady()) return false;
+    bool open(FileBytes fileBytes) {
+        file = std::move(fileBytes);
+        if (file.size > MAXDWORD || !comReady()) return false;
         GUID container{};
         return SUCCEEDED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
                                           IID_IWICImagingFactory, reinterpret_cast<void**>(factory.out()))) &&
                SUCCEEDED(factory->CreateStream(stream.out())) &&
-               SUCCEEDED(stream->InitializeFromMemory(reinterpret_cast<BYTE*>(bytes.data()), DWORD(bytes.size()))) &&
+               SUCCEEDED(stream->InitializeFromMemory(file.bytes.get(), DWORD(file.size))) &&
                SUCCEEDED(factory->CreateDecoderFromStream(stream.get(), nullptr, WICDecodeMetadataCacheOnLoad,
                                                           decoder.out())) &&
                SUCCEEDED(decoder->GetContainerFormat(&container)) && container == GUID_ContainerFormatJpeg &&
@@ -77,7 +78,7 @@ struct Picture {
 
 // The frame header (any SOF marker but the DHT, JPG and DAC ones that share
 // its range) found by walking the marker segments from the start-of-image.
-JpegHeader frameHeader(const std::string& bytes) {
+JpegHeader frameHeader(std::string_view bytes) {
     const auto byte = [&](size_t at) { return static_cast<unsigned char>(bytes[at]); };
     if (bytes.size() < 4 || byte(0) != 0xFF || byte(1) != 0xD8) return JpegHeader{};
     size_t at = 2;
@@ -101,19 +102,19 @@ JpegHeader frameHeader(const std::string& bytes) {
 }  // namespace
 
 JpegHeader readJpegHeader(const char* path) {
-    std::string bytes, error;
-    if (!readWholeFile(path, bytes, error)) return JpegHeader{};
-    return frameHeader(bytes);
+    const FileBytes file = readWholeFile(path);
+    if (file.empty()) return JpegHeader{};
+    return frameHeader(file.text());
 }
 
 bool decodeJpeg(const char* path, unsigned char* rgb, int width, int height) {
-    std::string bytes, error;
-    if (!readWholeFile(path, bytes, error)) return false;
+    FileBytes file = readWholeFile(path);
+    if (file.empty()) return false;
     // Checked before the decoder is made, which may decode the whole picture at once.
-    const JpegHeader header = frameHeader(bytes);
+    const JpegHeader header = frameHeader(file.text());
     if (header.width != width || header.height != height || !header.withinLimit()) return false;
     Picture picture;
-    if (!picture.open(std::move(bytes)) || int(picture.width) != width || int(picture.height) != height) return false;
+    if (!picture.open(std::move(file)) || int(picture.width) != width || int(picture.height) != height) return false;
     // Grey pictures are copied as they are (wine's converter makes no colour
     // from grey); colour ones through a converter to BGR, the order that
     // every converter makes, swapped into RGB below.

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -79,14 +80,28 @@ TEST_F(FrameSoundtrackTest, PauseAndSeekCarryOnAcrossTheEndOfTheTrack) {
 TEST(FrameSoundtrack, WithoutMusicTheTimeRunsWithTheFramesAndNothingEnds) {
     struct Case {
         const char* name;
-        const char* mp3Content;  // null: no file
+        void (*make)(const std::string& path);  // what is put at data/1.mp3
         const char* output;
     };
-    for (Case c : {Case{"no file", nullptr, "Error!\nFile Not Found\n"},
-                   Case{"not an mp3", "just some words, no music", "Error!\nUnknown file format\n"}}) {
+    const Case cases[] = {
+        {"no file", [](const std::string&) {}, "Error!\nFile Not Found\n"},
+        {"not an mp3", [](const std::string& path) { std::ofstream(path) << "just some words, no music"; },
+         "Error!\nUnknown file format\n"},
+        {"empty", [](const std::string& path) { std::ofstream(path).close(); }, "Error!\nError loading file\n"},
+        {"a directory", [](const std::string& path) { std::filesystem::create_directory(path); },
+         "Error!\nError loading file\n"},
+        // Sparse: longer than the sound library's int length, without taking disk space.
+        {"too large",
+         [](const std::string& path) {
+             std::ofstream(path).close();
+             std::filesystem::resize_file(path, uintmax_t(1) << 32);
+         },
+         "Error!\nError loading file\n"},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string dir = makeDataDirectory(c.name);
-        if (c.mp3Content) std::ofstream(dir + "/data/1.mp3") << c.mp3Content;
+        c.make(dir + "/data/1.mp3");
         ASSERT_EQ(chdir(dir.c_str()), 0);
         FrameSoundtrack soundtrack;
         EXPECT_EQ(printedBy([&] { EXPECT_EQ(soundtrack.start(), 1); }), c.output) << "as the player says it";

@@ -25,3 +25,8 @@ extern "C" const char* __lsan_default_suppressions() {
 // ours lives in thread-local storage; what the dynamic loader and dlerror
 // keep there is suppressed above.
 extern "C" const char* __lsan_default_options() { return "use_tls=0"; }
+
+// An allocation that cannot be had throws std::bad_alloc, as it does without
+// the sanitizer, instead of ending the test: what the program makes of
+// running out of memory is tested.
+extern "C" const char* __asan_default_options() { return "allocator_may_return_null=1"; }

@@ -18,6 +18,7 @@
 #include "media/music.h"
 #include "media/screenshot.h"
 #include "media/soundtrack_file.h"
+#include "platform/end_signals.h"
 #include "text/console.h"
 #include "tools/h7/commands.h"
 #include "tools/h7/offscreen.h"
@@ -66,7 +67,10 @@ constexpr const char* usage =
     "lines go to standard output as in the player: a soundtrack shorter than the\n"
     "capture loops, and its end is told at the frame whose time passes each\n"
     "multiple of its length. Progress goes to standard error.\n"
-    "Exit status 1 when the script cannot be opened or an output cannot be written.\n";
+    "Exit status 1 when the script cannot be opened or an output cannot be written.\n"
+    "Ctrl+C, SIGTERM or SIGHUP stops the capture between two frames: what was\n"
+    "written until then is complete (the video holds every frame drawn, with the\n"
+    "sound of the whole span asked for), and the exit status is 3.\n";
 
 constexpr int maxFramesPerSecond = 1000;
 // The frame after the last time must still fit the clock's 32 bits.
@@ -255,9 +259,11 @@ bool openOutputs(const CaptureOptions& options, const FrameSoundtrack& soundtrac
     return true;
 }
 
+enum class CaptureEnd { done, stopped, writeFailed };
+
 // Goes through the frames from 0, draws and writes the selected ones and
-// replays the others; false when an output could not be written.
-bool captureFrames(const CaptureOptions& options, FrameSoundtrack& soundtrack, Outputs& outputs) {
+// replays the others, until the last time or an end signal.
+CaptureEnd captureFrames(const CaptureOptions& options, FrameSoundtrack& soundtrack, Outputs& outputs) {
     const int width = displayOptions.width;
     const int height = displayOptions.height;
     std::vector<unsigned char> rgb(size_t(width) * size_t(height) * 3);
@@ -266,6 +272,11 @@ bool captureFrames(const CaptureOptions& options, FrameSoundtrack& soundtrack, O
     int64_t frame = 0;
     int64_t timeMs = 0;
     for (;; ++frame) {
+        if (platform::endSignalReceived()) {
+            progress.finish(frame, timeMs);
+            std::fprintf(stderr, "h7: capture stopped by a signal after %" PRId64 " ms\n", timeMs);
+            return CaptureEnd::stopped;
+        }
         timeMs = frameTimeMs(frame, options.framesPerSecond);
         soundtrack.advanceTo(int32_t(timeMs));
         tickClock();
@@ -280,10 +291,11 @@ bool captureFrames(const CaptureOptions& options, FrameSoundtrack& soundtrack, O
             drawFrame();
             readFrame(rgb.data(), width, height);
             const bool toFrames = !options.framesDirectory.empty();
-            if (toFrames && !writePpm(options.framesDirectory, timeMs, rgb.data(), width, height)) return false;
+            if (toFrames && !writePpm(options.framesDirectory, timeMs, rgb.data(), width, height))
+                return CaptureEnd::writeFailed;
             if (outputs.videoStarted && !outputs.video.addFrame(rgb.data())) {
                 std::fprintf(stderr, "h7: ffmpeg stopped taking frames for %s\n", options.videoFile.c_str());
-                return false;
+                return CaptureEnd::writeFailed;
             }
         }
         progress.update(frame + 1, timeMs);
@@ -293,7 +305,7 @@ bool captureFrames(const CaptureOptions& options, FrameSoundtrack& soundtrack, O
         if (selection.exhausted() && options.consoleFile.empty()) break;
     }
     progress.finish(frame + 1, timeMs);
-    return true;
+    return CaptureEnd::done;
 }
 
 // The player ends the run after 186 s; frames past that are no part of the
@@ -328,6 +340,8 @@ int runCapture(int argc, char** argv) {
         std::fprintf(stderr, "h7: cannot work in %s: %s\n", options.directory.c_str(), std::strerror(errno));
         return exitInputFailure;
     }
+    // Before SDL starts, which would otherwise take SIGINT and SIGTERM itself.
+    platform::catchEndSignals();
     if (!openOffscreenContext()) return exitInputFailure;
     if (!loadPresentation()) {
         closeWindow();
@@ -337,8 +351,10 @@ int runCapture(int argc, char** argv) {
     soundtrack.start();
 
     Outputs outputs;
-    bool written = openOutputs(options, soundtrack, outputs) && captureFrames(options, soundtrack, outputs);
-    if (written) tellShowEnd(options);
+    const CaptureEnd end =
+        openOutputs(options, soundtrack, outputs) ? captureFrames(options, soundtrack, outputs) : CaptureEnd::writeFailed;
+    bool written = end != CaptureEnd::writeFailed;
+    if (end == CaptureEnd::done) tellShowEnd(options);
     if (outputs.videoStarted && !outputs.video.finish()) {
         std::fprintf(stderr, "h7: ffmpeg could not write %s\n", options.videoFile.c_str());
         written = false;
@@ -349,5 +365,6 @@ int runCapture(int argc, char** argv) {
     }
     console.printListener = nullptr;
     closeWindow();
-    return written ? exitSuccess : exitInputFailure;
+    if (!written) return exitInputFailure;
+    return end == CaptureEnd::stopped ? exitStopped : exitSuccess;
 }

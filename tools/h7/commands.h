@@ -1,11 +1,12 @@
 // The subcommands of h7. Each takes the arguments after its own name and
 // returns the process exit status: 0 success, 1 a failure of the input,
-// 2 bad arguments.
+// 2 bad arguments, 3 stopped by a signal before the end.
 #pragma once
 
 constexpr int exitSuccess = 0;
 constexpr int exitInputFailure = 1;
 constexpr int exitBadArguments = 2;
+constexpr int exitStopped = 3;
 
 int runWorldDump(int argc, char** argv);
 int runWorldImport(int argc, char** argv);

@@ -83,9 +83,9 @@ void PreviewSession::reportFindings() {
 
 void PreviewSession::watchNamedFiles() {
     std::vector<std::string> paths = {platform::resolveWindowsPath(scriptFileName).path};
-    std::string text, error;
-    if (readWholeFile(paths.front().c_str(), text, error))
-        for (const ScriptLine& line : parseScript(text).lines)
+    const FileBytes script = readWholeFile(paths.front().c_str());
+    if (script.failure == FileFailure::none)
+        for (const ScriptLine& line : parseScript(script.text()).lines)
             for (int k = 0; line.keyword && k < line.keyword->valueCount && k < line.supplied; ++k) {
                 const Role role = line.keyword->values[k].role;
                 if (role == Role::worldFile || role == Role::imageFile)

@@ -18,8 +18,6 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <unistd.h>
 
@@ -151,14 +149,13 @@ void ScriptChecker::checkImageFile(const char* file, const char* what) {
 
 void ScriptChecker::checkWorldFile(int32_t w, const char* file) {
     declared[size_t(w)] = true;
-    std::ifstream stream(found(file, "world file"), std::ios::binary);
-    if (!stream) {
-        problem("world file %s: %s", file, std::strerror(errno));
+    const FileBytes bytes = readWholeFile(found(file, "world file").c_str());
+    if (bytes.failure != FileFailure::none) {
+        problem("world file %s: %s", file, bytes.reason.c_str());
         return;
     }
-    const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
     auto world = std::make_unique<World>();
-    const std::string damage = readWorldBytes(*world, bytes.data(), bytes.size(), file);
+    const std::string damage = readWorldBytes(*world, bytes.data(), bytes.size, file);
     if (!damage.empty()) {
         problem("%s", damage.c_str());
         return;
@@ -243,15 +240,15 @@ bool ScriptChecker::run() {
     // Reports name the script as it exists, so that FILE:LINE leads to it.
     const std::string named = fileName;
     fileName = platform::resolveWindowsPath(named).path;
-    std::string text, error;
-    if (!readWholeFile(fileName.c_str(), text, error)) {
-        std::fprintf(stderr, "h7: cannot open scene script %s: %s\n", named.c_str(), error.c_str());
+    const FileBytes file = readWholeFile(fileName.c_str());
+    if (file.failure != FileFailure::none) {
+        std::fprintf(stderr, "h7: cannot open scene script %s: %s\n", named.c_str(), file.reason.c_str());
         return false;
     }
     found(named.c_str(), "scene script");
     if (withPlayerFiles)
         for (const char* playerFile : playerFiles) found(playerFile, "player file");
-    const ParsedScript script = parseScript(text);
+    const ParsedScript script = parseScript(file.text());
     counts = script.counts;
     worlds.resize(size_t(counts.scenes));
     declared.resize(size_t(counts.scenes));

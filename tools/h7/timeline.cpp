@@ -8,6 +8,7 @@
 #include "tools/h7/timeline_svg.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -27,12 +28,11 @@ constexpr const char* usage =
 
 // The soundtrack's samples, or nothing when there is none to read.
 std::vector<int16_t> soundtrackSamples() {
-    std::string bytes, error;
     std::vector<int16_t> samples;
     const std::string path = platform::resolveWindowsPath("data/1.mp3").path;
-    if (!readWholeFile(path.c_str(), bytes, error)) return samples;
-    if (!platform::decodeSound(reinterpret_cast<const unsigned char*>(bytes.data()), int(bytes.size()),
-                               soundtrackRate, samples))
+    const FileBytes file = readWholeFile(path.c_str(), INT_MAX);
+    if (file.empty()) return samples;
+    if (!platform::decodeSound(file.data(), int(file.size), soundtrackRate, samples))
         samples.clear();
     return samples;
 }
@@ -59,12 +59,12 @@ int runTimeline(int argc, char** argv) {
     if (output.empty()) return usageError("timeline", "missing -o FILE");
 
     const std::string path = platform::resolveWindowsPath(scriptName.c_str()).path;
-    std::string text, error;
-    if (!readWholeFile(path.c_str(), text, error)) {
-        std::fprintf(stderr, "h7: cannot open scene script %s: %s\n", scriptName.c_str(), error.c_str());
+    const FileBytes file = readWholeFile(path.c_str());
+    if (file.failure != FileFailure::none) {
+        std::fprintf(stderr, "h7: cannot open scene script %s: %s\n", scriptName.c_str(), file.reason.c_str());
         return exitInputFailure;
     }
-    const ParsedScript script = parseScript(text);
+    const ParsedScript script = parseScript(file.text());
     TimelinePicture picture;
     picture.scriptName = path;
     picture.script = &script;

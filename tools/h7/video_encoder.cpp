@@ -82,6 +82,9 @@ bool VideoEncoder::start(const VideoRequest& request) {
     std::signal(SIGPIPE, SIG_IGN);
     child = fork();
     if (child == 0) {
+        // Out of h7's process group: Ctrl+C at the terminal reaches h7 alone,
+        // which stops between frames and then lets ffmpeg finish the file.
+        setpgid(0, 0);
         dup2(fds[0], STDIN_FILENO);
         close(fds[0]);
         close(fds[1]);
