@@ -108,24 +108,24 @@ TEST_F(WindowTest, ClosingForgetsEveryHandleSoASecondCloseDoesNothing) {
     EXPECT_EQ(deviceContext, nullptr);
     EXPECT_EQ(glContext, nullptr);
     closeWindow();
-    ASSERT_TRUE(openWindow("helix7 test", 640, 480, 32, false));
+    ASSERT_TRUE(openWindow("helix7 test", 640, 480, 32, WindowMode::window));
 }
 
 TEST_F(WindowTest, ARefusedModeFailsWithoutAQuestionWhenAskedTo) {
     closeWindow();
     ::testing::internal::CaptureStderr();
-    EXPECT_FALSE(openWindow("helix7 test", 640, 480, 32, true, ModeRefused::fail));
+    EXPECT_FALSE(openWindow("helix7 test", 640, 480, 32, WindowMode::fullscreen, ModeRefused::fail));
     EXPECT_EQ(::testing::internal::GetCapturedStderr(),
               "helix7: fullscreen not available: the display has no 640 x 480 mode with 32-bit colour\n");
     EXPECT_EQ(windowHandle, nullptr);
-    ASSERT_TRUE(openWindow("helix7 test", 640, 480, 32, false));
+    ASSERT_TRUE(openWindow("helix7 test", 640, 480, 32, WindowMode::window));
 }
 
 TEST_F(WindowTest, OffscreenDisplayRefusesTheModeSoTheWindowIsWindowed) {
     // The offscreen driver has no 640 x 480 mode: the question box is answered
     // Yes on standard error and the window opens windowed.
     closeWindow();
-    ASSERT_TRUE(openWindow("helix7 test", 640, 480, 32, true));
+    ASSERT_TRUE(openWindow("helix7 test", 640, 480, 32, WindowMode::fullscreen));
     EXPECT_FALSE(displayOptions.fullscreen);
 }
 

@@ -11,7 +11,7 @@ void GlTest::SetUpTestSuite() {
     if (glContext) return;
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     platform::sendMessageBoxesToStandardError(true);
-    ASSERT_TRUE(openWindow("helix7 test", 640, 480, 32, false)) << "no offscreen OpenGL context";
+    ASSERT_TRUE(openWindow("helix7 test", 640, 480, 32, WindowMode::window)) << "no offscreen OpenGL context";
 }
 
 void GlTest::SetUp() {

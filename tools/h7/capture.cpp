@@ -8,6 +8,7 @@
 // the same frames, and the same arguments give the same pixels and lines.
 #include "shared/display_options.h"
 #include "app/frame_loop.h"
+#include "app/render_size.h"
 #include "app/startup.h"
 #include "app/window.h"
 #include "media/frame_soundtrack.h"
@@ -33,15 +34,19 @@
 namespace {
 
 constexpr const char* usage =
-    "usage: h7 capture [-C DIR] [--fps N] [--from MS] [--to MS] [--at MS[,MS...]]\n"
-    "                  [--frames DIR] [--video FILE] [--console FILE]\n"
+    "usage: h7 capture [-C DIR] [--size WxH] [--fps N] [--from MS] [--to MS]\n"
+    "                  [--at MS[,MS...]] [--frames DIR] [--video FILE] [--console FILE]\n"
     "\n"
     "Renders the presentation in DIR (its data/ directory, as the player reads it)\n"
-    "offscreen at 640 x 480, without a display: frame i is drawn at presentation\n"
-    "time floor(i * 1000 / N) ms, from time 0 until the first frame after --to.\n"
+    "offscreen, without a display: frame i is drawn at presentation time\n"
+    "floor(i * 1000 / N) ms, from time 0 until the first frame after --to.\n"
     "\n"
     "options:\n"
     "  -C DIR          work in DIR (default: the current directory)\n"
+    "  --size WxH      frame size in pixels, 320x240 to 7680x4320 (default 640x480);\n"
+    "                  the 4:3 picture is centred between black bars, so 1920x1080\n"
+    "                  gives it 1440 x 1080 between bars of 240; a video needs an\n"
+    "                  even width and height\n"
     "  --fps N         frames per second of presentation time, 1 to 1000 (default 60)\n"
     "  --from MS       write no frame before this time (default 0)\n"
     "  --to MS         the last time written (default 186000, the end)\n"
@@ -63,6 +68,7 @@ constexpr int64_t maxTimeMs = INT32_MAX - 1000;
 
 struct CaptureOptions {
     std::string directory = ".";
+    RenderSize size{640, 480};
     int framesPerSecond = 60;
     int64_t fromMs = 0;
     int64_t toMs = presentationEndMs;
@@ -109,6 +115,9 @@ int parseOptions(int argc, char** argv, CaptureOptions& options) {
         const std::string bad = "bad value for " + option + ": " + value;
         if (option == "-C") {
             options.directory = value;
+        } else if (option == "--size") {
+            std::string error;
+            if (!parseRenderSize(value, options.size, error)) return usageError("capture", error.c_str());
         } else if (option == "--fps") {
             if (!parseNumber(value, 1, maxFramesPerSecond, number)) return usageError("capture", bad.c_str());
             options.framesPerSecond = int(number);
@@ -128,6 +137,9 @@ int parseOptions(int argc, char** argv, CaptureOptions& options) {
         }
     }
     if (options.fromMs > options.toMs) return usageError("capture", "--from is after --to");
+    // H.264 in yuv420p keeps colour for 2 x 2 pixels at a time.
+    if (!options.videoFile.empty() && (options.size.width % 2 || options.size.height % 2))
+        return usageError("capture", "a video needs an even width and height (--size)");
     return exitSuccess;
 }
 
@@ -260,6 +272,8 @@ int runCapture(int argc, char** argv) {
         std::fprintf(stderr, "h7: cannot work in %s: %s\n", options.directory.c_str(), std::strerror(errno));
         return exitInputFailure;
     }
+    displayOptions.width = options.size.width;
+    displayOptions.height = options.size.height;
     if (!openOffscreenContext()) return exitInputFailure;
     if (!loadPresentation()) {
         closeWindow();
