@@ -1,6 +1,8 @@
 #include "support/gl_test.h"
 
 #include "app/window.h"
+#include "media/screenshot.h"
+#include "shared/picture_area.h"
 #include "platform/message_box.h"
 
 #include <cstdlib>
@@ -16,8 +18,23 @@ void GlTest::SetUpTestSuite() {
 
 void GlTest::SetUp() {
     ASSERT_NE(glContext, nullptr);
-    glViewport(0, 0, 640, 480);
+    resizeViewport(640, 480);
     glReadBuffer(GL_BACK);
+}
+
+void SizedGlTest::TearDown() {
+    if (pictureArea.drawableWidth != 640 || pictureArea.drawableHeight != 480) reopenAt(640, 480);
+}
+
+void SizedGlTest::reopenAt(int width, int height) {
+    closeWindow();
+    ASSERT_TRUE(openWindow("helix7 test", width, height, 32, WindowMode::window)) << width << " x " << height;
+}
+
+std::vector<unsigned char> SizedGlTest::readRgb(int width, int height) {
+    std::vector<unsigned char> rgb(size_t(width) * size_t(height) * 3);
+    readFrame(rgb.data(), width, height);
+    return rgb;
 }
 
 Rgb GlTest::pixel(int x, int y) { return average(x, y, 1, 1); }

@@ -6,6 +6,8 @@
 
 #include <GL/gl.h>
 
+#include <vector>
+
 struct Rgb {
     int r = 0, g = 0, b = 0;
 };
@@ -19,6 +21,17 @@ protected:
     static Rgb pixel(int x, int y);
     // The mean colour of the w x h rectangle whose lower-left corner is (x, y).
     static Rgb average(int x, int y, int w, int h);
+};
+
+// For tests that draw at other render sizes: reopenAt opens the window anew
+// with a drawable of width x height (what the old context held is gone); the
+// test's end brings back 640 x 480.
+class SizedGlTest : public GlTest {
+protected:
+    void TearDown() override;
+    static void reopenAt(int width, int height);
+    // The whole drawable, top row first, as the capture writes it.
+    static std::vector<unsigned char> readRgb(int width, int height);
 };
 
 // True when every channel of a is within `tolerance` of b.
