@@ -6,7 +6,6 @@
 #include <GL/gl.h>
 
 #include <cmath>
-#include <initializer_list>
 
 namespace {
 
@@ -35,46 +34,38 @@ void drawRingSegments(Segments which) {
     }
 }
 
-// OpenGL draws a wide line as a band `width` pixels across its minor axis (up
-// and down for an x-major line) and may stop short of the width asked for:
-// llvmpipe at 255 pixels, which the ring passes above 1360 rows. Then the
-// ring is drawn as narrower bands side by side, each moved across its
-// segments in window space, that together cover what one line would. The
-// ring faces the eye under square pixels, so a segment's major axis on the
-// screen is its major axis in the ring's plane.
+// OpenGL clips a line to the view and then draws what is left as a band
+// `width` pixels across its minor axis (up and down for an x-major line); an
+// implementation may stop short of the width asked for: llvmpipe at 255
+// pixels, which the ring passes above 1360 rows. Then the ring is drawn as
+// narrower bands side by side, each with the viewport moved across by whole
+// pixels, so that each is clipped as the one line would be and together they
+// cover its band. The ring faces the eye under square pixels, so a segment's
+// major axis on the screen is its major axis in the ring's plane.
 void drawRing(float width) {
     GLfloat widthRange[2];
     glGetFloatv(GL_ALIASED_LINE_WIDTH_RANGE, widthRange);
-    // Bands need lines of at least two pixels to overlap.
-    if (width <= widthRange[1] || widthRange[1] < 2.0f) {
+    // Bands need room for two pixels of overlap, so that no row falls between them.
+    if (width <= widthRange[1] || widthRange[1] < 4.0f) {
         glLineWidth(width);
         drawRingSegments(Segments::all);
         return;
     }
-    // One pixel of overlap, so that no row falls between two bands.
-    const int bands = int(std::ceil(width / (widthRange[1] - 1.0f)));
-    const float bandWidth = width / float(bands);
-    glLineWidth(bandWidth + 1.0f);
+    const int bands = int(std::ceil(width / (widthRange[1] - 2.0f)));
+    // The outer bands' outer edges lie on the line's: `spread` whole pixels
+    // from it, each band width - 2 x spread wide.
+    const long spread = std::lround((width - (width / float(bands) + 2.0f)) / 2.0f);
+    glLineWidth(width - 2.0f * float(spread));
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
-    GLfloat projection[16];
-    glGetFloatv(GL_PROJECTION_MATRIX, projection);
     for (int band = 0; band < bands; ++band) {
-        const float across = (float(band) - float(bands - 1) / 2.0f) * bandWidth;  // pixels from the line
-        for (Segments which : {Segments::xMajor, Segments::yMajor}) {
-            // A shift in normalised device coordinates, which span 2 per viewport side.
-            glMatrixMode(GL_PROJECTION);
-            glLoadIdentity();
-            if (which == Segments::xMajor) glTranslatef(0.0f, 2.0f * across / float(viewport[3]), 0.0f);
-            else glTranslatef(2.0f * across / float(viewport[2]), 0.0f, 0.0f);
-            glMultMatrixf(projection);
-            glMatrixMode(GL_MODELVIEW);
-            drawRingSegments(which);
-        }
+        const GLint across = GLint(std::lround(-double(spread) + 2.0 * double(spread) * band / (bands - 1)));
+        glViewport(viewport[0], viewport[1] + across, viewport[2], viewport[3]);
+        drawRingSegments(Segments::xMajor);
+        glViewport(viewport[0] + across, viewport[1], viewport[2], viewport[3]);
+        drawRingSegments(Segments::yMajor);
     }
-    glMatrixMode(GL_PROJECTION);
-    glLoadMatrixf(projection);
-    glMatrixMode(GL_MODELVIEW);
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
 }
 
 }  // namespace
