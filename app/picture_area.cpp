@@ -1,6 +1,7 @@
 #include "shared/picture_area.h"
 
 #include <algorithm>
+#include <cmath>
 
 PictureArea pictureArea;
 
@@ -24,3 +25,5 @@ PictureArea fitPicture(int32_t drawableWidth, int32_t drawableHeight) {
 }
 
 float pixelScale() { return float(pictureArea.height) / float(composedHeight); }
+
+float scaledLineWidth(float composedWidth) { return std::max(1.0f, std::round(composedWidth)) * pixelScale(); }

@@ -76,6 +76,6 @@ void drawCircleFlash(float distance) {
     usePlainColour();
     glTranslatef(0.0f, 0.0f, -1.0f - distance);
     glColor3f(1.0f, 1.0f, 1.0f);
-    drawRing(ringWidth * pixelScale());
+    drawRing(scaledLineWidth(ringWidth));
     glClear(GL_DEPTH_BUFFER_BIT);
 }

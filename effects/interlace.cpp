@@ -9,7 +9,7 @@ namespace {
 // `width` in pixels of the 640 x 480 frame.
 void horizontalLine(float y, float width) {
     glLoadIdentity();
-    glLineWidth(width * pixelScale());
+    glLineWidth(scaledLineWidth(width));
     glBegin(GL_LINE_STRIP);
     glVertex3f(-2.5f, y - 2.0f, -6.0f);
     glVertex3f(2.5f, y - 2.0f, -6.0f);

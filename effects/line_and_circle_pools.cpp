@@ -78,7 +78,7 @@ void drawLineElement(SpectacleElement& element, int32_t timeMs) {
     const Vec3& p = element.position;
     glLoadIdentity();
     glTranslatef(p.x, p.y, p.z);
-    glLineWidth(elementLineWidth * pixelScale());
+    glLineWidth(scaledLineWidth(elementLineWidth));
     lineSegment(-4.0f, p.y, p.z, 4.0f, p.y, p.z);
 }
 
@@ -92,7 +92,7 @@ void drawCircleElement(SpectacleElement& element, int32_t timeMs) {
     glDisable(GL_CULL_FACE);
     glDisable(GL_LIGHTING);
     glTranslatef(p.x, p.y, p.z);
-    glLineWidth(elementLineWidth * pixelScale());
+    glLineWidth(scaledLineWidth(elementLineWidth));
 
     constexpr float radius = 0.24390244f;
     float previousX = 0.0f, previousY = 0.0f;

@@ -28,3 +28,8 @@ extern PictureArea pictureArea;
 
 // Drawable pixels per pixel of the 640 x 480 frame: pictureArea.height / 480.
 float pixelScale();
+// The width for glLineWidth of a line `composedWidth` wide in the 640 x 480
+// frame. Lines without antialiasing are drawn a whole number of pixels wide
+// (2.2 as 2), so that whole width is what grows with the picture: the lines
+// keep their proportion, and at 640 x 480 they are drawn as they always were.
+float scaledLineWidth(float composedWidth);

@@ -40,6 +40,17 @@ TEST(PictureArea, PixelSizesScaleWithThePicturesHeight) {
         EXPECT_FLOAT_EQ(pixelScale(), s.scale);
         EXPECT_EQ(renderTargetSize(), s.renderTarget);
     }
+    // Line widths grow from the whole pixels drawn at 640 x 480: 2.2 is drawn 2 wide.
+    struct Width {
+        int drawableHeight;
+        float composed, scaled;
+    };
+    for (Width w : {Width{480, 2.2f, 2.0f}, Width{480, 4.5f, 5.0f}, Width{1440, 2.2f, 6.0f}, Width{1080, 90.0f, 202.5f},
+                    Width{960, 0.3f, 2.0f}}) {
+        SCOPED_TRACE(std::to_string(w.composed) + " at " + std::to_string(w.drawableHeight) + " rows");
+        pictureArea = fitPicture(w.drawableHeight * 4 / 3, w.drawableHeight);
+        EXPECT_FLOAT_EQ(scaledLineWidth(w.composed), w.scaled);
+    }
     pictureArea = saved;
 }
 
