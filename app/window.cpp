@@ -129,10 +129,19 @@ void clearBars() {
     if (picture.width == picture.drawableWidth && picture.height == picture.drawableHeight) return;
     GLfloat clearColour[4];
     glGetFloatv(GL_COLOR_CLEAR_VALUE, clearColour);
-    glDisable(GL_SCISSOR_TEST);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glEnable(GL_SCISSOR_TEST);
+    // Left, right, below and above the picture: (x, y, width, height).
+    const GLint pictureRight = picture.x + picture.width, pictureTop = picture.y + picture.height;
+    const GLint bars[4][4] = {{0, 0, picture.x, picture.drawableHeight},
+                              {pictureRight, 0, picture.drawableWidth - pictureRight, picture.drawableHeight},
+                              {0, 0, picture.drawableWidth, picture.y},
+                              {0, pictureTop, picture.drawableWidth, picture.drawableHeight - pictureTop}};
+    for (const GLint* bar : bars) {
+        if (bar[2] <= 0 || bar[3] <= 0) continue;
+        glScissor(bar[0], bar[1], bar[2], bar[3]);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glScissor(picture.x, picture.y, picture.width, picture.height);
     glClearColor(clearColour[0], clearColour[1], clearColour[2], clearColour[3]);
 }
 

@@ -31,8 +31,8 @@ void closeWindow();
 // (shared/picture_area.h) becomes the viewport and the scissor box, under the
 // presentation's perspective.
 void resizeViewport(int width, int height);
-// Clears what lies outside the picture to black; the frame calls it first,
-// since a buffer's old contents are undefined after a swap.
+// Clears what lies outside the picture to black, and nothing else; every
+// frame does, since a buffer's old contents are undefined after a swap.
 void clearBars();
 bool initGLState();
 intptr_t windowProcedure(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);

@@ -22,7 +22,7 @@ TEST(RenderSize, RefusesWhatIsNotASizeOrOutOfRange) {
         const char* text;
         std::string error;
     };
-    for (const Case& c : {Case{"", std::string("bad size ''") + malformed},
+    for (const Case& c : {Case{"", std::string("bad size '") + malformed},
                           Case{"1920", std::string("bad size '1920") + malformed},
                           Case{"1920X1080", std::string("bad size '1920X1080") + malformed},
                           Case{"1920x1080x", std::string("bad size '1920x1080x") + malformed},

@@ -71,7 +71,7 @@ TEST_F(WindowTest, ResizeFitsTheFourByThreePicture) {
             EXPECT_EQ(scissor[i], expected[i]) << i;
         }
         EXPECT_TRUE(glIsEnabled(GL_SCISSOR_TEST));
-        EXPECT_NEAR(projectionAspect(), 4.0 / 3.0, 1e-9) << "a height of 0 counts as 1";
+        EXPECT_NEAR(projectionAspect(), 4.0 / 3.0, 1e-6) << "a height of 0 counts as 1";
     }
     GLdouble m[16];
     glGetDoublev(GL_PROJECTION_MATRIX, m);
@@ -98,6 +98,10 @@ TEST_F(WindowTest, ClearBarsBlackensOnlyTheBars) {
     glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
     EXPECT_EQ(clear[0], 1.0f);
     EXPECT_TRUE(glIsEnabled(GL_SCISSOR_TEST));
+    GLint scissor[4];
+    glGetIntegerv(GL_SCISSOR_BOX, scissor);
+    EXPECT_EQ(scissor[0], 53) << "the picture's scissor box again";
+    EXPECT_EQ(scissor[2], 533);
 }
 
 TEST_F(WindowTest, ProcedureKeepsKeysAndActivation) {

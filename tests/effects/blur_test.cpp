@@ -131,7 +131,7 @@ class PillarboxedBlurTest : public SizedGlTest {};
 // white top-right quarter of that square is what the blur spreads; the bars
 // keep whatever they held, since every clear stays inside the picture.
 TEST_F(PillarboxedBlurTest, CapturesTheScaledSquareInThePicturesCorner) {
-    reopenAt(1920, 1080);
+    renderAtSize(1920, 1080);
     const int side = renderTargetSize();
     ASSERT_EQ(side, 576);
     createRenderTargetTexture(1, side);

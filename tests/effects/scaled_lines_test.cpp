@@ -17,7 +17,7 @@ class ScaledLinesTest : public SizedGlTest {
 protected:
     // The effect drawn over black at width x height, the whole frame read back.
     static RgbPicture render(const std::function<void()>& draw, int width, int height) {
-        reopenAt(width, height);
+        renderAtSize(width, height);
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

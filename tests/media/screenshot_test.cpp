@@ -103,7 +103,7 @@ class SizedScreenshotTest : public SizedGlTest {};
 
 // The file has the rendered size, bars and all.
 TEST_F(SizedScreenshotTest, IsWrittenAtTheRenderedSize) {
-    reopenAt(1280, 720);
+    renderAtSize(1280, 720);
     const std::string dir = testDirectory() + "sized";
     std::filesystem::create_directories(dir);
     ASSERT_EQ(chdir(dir.c_str()), 0);

@@ -1,4 +1,8 @@
+// The framebuffer object calls, declared only with this before any GL header.
+#define GL_GLEXT_PROTOTYPES
 #include "support/gl_test.h"
+
+#include <GL/glext.h>
 
 #include "app/window.h"
 #include "media/screenshot.h"
@@ -22,13 +26,35 @@ void GlTest::SetUp() {
     glReadBuffer(GL_BACK);
 }
 
+GLuint SizedGlTest::framebuffer = 0, SizedGlTest::colourBuffer = 0, SizedGlTest::depthBuffer = 0;
+
 void SizedGlTest::TearDown() {
-    if (pictureArea.drawableWidth != 640 || pictureArea.drawableHeight != 480) reopenAt(640, 480);
+    release();
+    resizeViewport(640, 480);
 }
 
-void SizedGlTest::reopenAt(int width, int height) {
-    closeWindow();
-    ASSERT_TRUE(openWindow("helix7 test", width, height, 32, WindowMode::window)) << width << " x " << height;
+void SizedGlTest::release() {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &framebuffer);
+    glDeleteRenderbuffers(1, &colourBuffer);
+    glDeleteRenderbuffers(1, &depthBuffer);
+    framebuffer = colourBuffer = depthBuffer = 0;
+}
+
+void SizedGlTest::renderAtSize(int width, int height) {
+    release();
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glGenRenderbuffers(1, &colourBuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, colourBuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colourBuffer);
+    glGenRenderbuffers(1, &depthBuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer);
+    ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), GLenum(GL_FRAMEBUFFER_COMPLETE)) << width << " x " << height;
+    resizeViewport(width, height);
 }
 
 std::vector<unsigned char> SizedGlTest::readRgb(int width, int height) {

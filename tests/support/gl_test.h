@@ -23,15 +23,20 @@ protected:
     static Rgb average(int x, int y, int w, int h);
 };
 
-// For tests that draw at other render sizes: reopenAt opens the window anew
-// with a drawable of width x height (what the old context held is gone); the
-// test's end brings back 640 x 480.
+// For tests that draw at other render sizes: renderAtSize gives them a drawable
+// of width x height (a framebuffer object, so that the window's context and
+// what it holds stay) with the picture fitted to it; the test's end brings
+// back the window's 640 x 480.
 class SizedGlTest : public GlTest {
 protected:
     void TearDown() override;
-    static void reopenAt(int width, int height);
+    static void renderAtSize(int width, int height);
     // The whole drawable, top row first, as the capture writes it.
     static std::vector<unsigned char> readRgb(int width, int height);
+
+private:
+    static void release();
+    static GLuint framebuffer, colourBuffer, depthBuffer;
 };
 
 // True when every channel of a is within `tolerance` of b.

@@ -1,5 +1,6 @@
 // h7 capture --size: the presentation at other sizes, the 4:3 picture
 // centred between black bars and everything in it scaled with its height.
+#include "support/gl_test.h"
 #include "support/jpeg_fixture.h"
 #include "support/mp3_fixture.h"
 #include "support/scaled_picture.h"
