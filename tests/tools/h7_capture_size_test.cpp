@@ -29,7 +29,7 @@ RgbPicture readFrame(const std::string& path) {
 // spectacle lines (0.5 s), a flash ring alone (31.5 s), the blur (56.5 s) and
 // the spectacle circles with interlace and lines (99.75 s).
 TEST(H7CaptureSize, LargerFramesBoxFilterToThe640By480Frame) {
-    const fs::path root = fs::path(__FILE__).parent_path().parent_path().parent_path();
+    const fs::path root = HELIX7_SOURCE_DIR;
     if (!fs::exists(root / "data/errortest.qms")) GTEST_SKIP() << "no sample presentation in " << root;
     const std::string shots = testDirectory() + "sizes/";
     const char* const times = "500,31500,56300,99700";
