@@ -1,3 +1,12 @@
 #include "shared/display_options.h"
 
+#include "shared/picture_area.h"
+
+#include <cmath>
+
 DisplayOptions displayOptions;
+
+int32_t renderTargetSize() {
+    const int32_t composedSide = displayOptions.smallRenderTarget ? 256 : 512;
+    return int32_t(std::lround(double(composedSide) * pictureArea.height / composedHeight));
+}

@@ -52,9 +52,20 @@ std::optional<int> askToStart() {
     case platform::StartupAnswer::notShown: break;
     }
     std::fputs("helix7: the start-up box could not be shown, so the presentation does not start unasked; "
-               "\"helix7 --window\" or \"helix7 --fullscreen\" starts it without the box\n",
+               "\"helix7 --window\", \"--fullscreen\" or \"--desktop\" starts it without the box\n",
                stderr);
     return exitCannotPlay;
+}
+
+// Without a choice the presentation asks for fullscreen, as it always has.
+WindowMode windowModeFor(DisplayChoice choice) {
+    switch (choice) {
+    case DisplayChoice::window: return WindowMode::window;
+    case DisplayChoice::desktop: return WindowMode::desktop;
+    case DisplayChoice::ask:
+    case DisplayChoice::fullscreen: break;
+    }
+    return WindowMode::fullscreen;
 }
 
 int play(const CommandLine& commandLine) {
@@ -66,9 +77,10 @@ int play(const CommandLine& commandLine) {
         if (std::optional<int> status = askToStart()) return *status;
     }
     if (platform::endSignalReceived()) return exitEnded;
-    const bool fullscreen = commandLine.display != DisplayChoice::window;
-    if (!openWindow("helix7", displayOptions.width, displayOptions.height, displayOptions.colourBits, fullscreen,
-                    asked ? ModeRefused::askForWindow : ModeRefused::fail))
+    displayOptions.width = commandLine.size.width;
+    displayOptions.height = commandLine.size.height;
+    if (!openWindow("helix7", displayOptions.width, displayOptions.height, displayOptions.colourBits,
+                    windowModeFor(commandLine.display), asked ? ModeRefused::askForWindow : ModeRefused::fail))
         return asked ? exitEnded : exitCannotPlay;
     if (!loadPresentation()) {
         closeWindow();

@@ -29,13 +29,15 @@
 #include "script/timeline.h"
 #include "shared/display_options.h"
 #include "shared/keys.h"
+#include "shared/picture_area.h"
 #include "shared/texture_numbers.h"
 #include "text/console.h"
 
 #include <GL/gl.h>
 
 void drawFrame(int32_t timeMs) {
-    if (blurPreview) glViewport(0, 0, renderTargetSize(), renderTargetSize());
+    clearBars();
+    if (blurPreview) glViewport(pictureArea.x, pictureArea.y, renderTargetSize(), renderTargetSize());
     glClearColor(0.6f, 0.6f, 0.6f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     playTimeline(timeline, timeMs);

@@ -4,6 +4,7 @@
 #include "app/view_toggles.h"
 #include "shared/display_options.h"
 #include "shared/keys.h"
+#include "shared/picture_area.h"
 #include "platform/message_box.h"
 #include "text/font.h"
 
@@ -18,6 +19,8 @@ platform::GLContext* glContext = nullptr;
 
 namespace {
 
+bool cursorHidden = false;
+
 bool failOpen(const char* text) {
     closeWindow();
     platform::showMessageBox(text, "ERROR", MB_OK, MB_ICONEXCLAMATION);
@@ -28,10 +31,13 @@ bool failOpen(const char* text) {
 
 void reportError(const char* text) { platform::showMessageBox(text, "vorlunk", MB_OK, 0); }
 
-void presentFrame() { platform::swapBuffers(deviceContext); }
+void presentFrame() {
+    clearBars();
+    platform::swapBuffers(deviceContext);
+}
 
-bool openWindow(const char* title, int width, int height, int bits, bool fullscreen, ModeRefused whenRefused) {
-    displayOptions.fullscreen = fullscreen;
+bool openWindow(const char* title, int width, int height, int bits, WindowMode mode, ModeRefused whenRefused) {
+    displayOptions.fullscreen = mode == WindowMode::fullscreen;
     if (!platform::registerWindowClass(windowProcedure)) {
         reportError("Failed To Register The Window Class.");
         return false;
@@ -49,15 +55,20 @@ bool openWindow(const char* title, int width, int height, int bits, bool fullscr
             return false;
         }
         displayOptions.fullscreen = false;
+        mode = WindowMode::window;
     }
-    if (displayOptions.fullscreen) platform::showCursor(false);
+    if (mode != WindowMode::window) {
+        platform::showCursor(false);
+        cursorHidden = true;
+    }
 
     // The pixel format is bound to the window when it is created.
     platform::PixelFormatDescriptor pixelFormat;
     pixelFormat.colourBits = bits;
     int format = platform::choosePixelFormat(pixelFormat);
     if (!format) return failOpen("Can't Find A Suitable PixelFormat.");
-    windowHandle = platform::createWindow(title, width, height, displayOptions.fullscreen);
+    windowHandle = mode == WindowMode::desktop ? platform::createDesktopWindow(title)
+                                               : platform::createWindow(title, width, height, displayOptions.fullscreen);
     if (!windowHandle) return failOpen("Window Creation Error.");
     deviceContext = platform::getDeviceContext(windowHandle);
     if (!deviceContext) return failOpen("Can't Create A GL Device Context.");
@@ -67,14 +78,19 @@ bool openWindow(const char* title, int width, int height, int bits, bool fullscr
     if (!platform::makeCurrent(deviceContext, glContext)) return failOpen("Can't Activate The GL Rendering Context.");
     platform::showWindow(windowHandle);
     if (!initGLState()) return failOpen("Initialization Failed.");
-    resizeViewport(width, height);
+    // The drawable's pixels, which a HiDPI display or the desktop's size can
+    // make other than the size asked for.
+    int drawableWidth = 0, drawableHeight = 0;
+    platform::clientSize(windowHandle, drawableWidth, drawableHeight);
+    resizeViewport(drawableWidth, drawableHeight);
     return true;
 }
 
 void closeWindow() {
-    if (displayOptions.fullscreen) {
-        platform::restoreDisplayMode();
+    if (displayOptions.fullscreen) platform::restoreDisplayMode();
+    if (cursorHidden) {
         platform::showCursor(true);
+        cursorHidden = false;
     }
     if (glContext) {
         if (!platform::makeCurrent(nullptr, nullptr)) reportError("Release Of DC And RC Failed.");
@@ -95,11 +111,38 @@ void closeWindow() {
 
 void resizeViewport(int width, int height) {
     if (height == 0) height = 1;
-    glViewport(0, 0, width, height);
+    pictureArea = fitPicture(width, height);
+    const PictureArea& picture = pictureArea;
+    glViewport(picture.x, picture.y, picture.width, picture.height);
+    glScissor(picture.x, picture.y, picture.width, picture.height);
+    glEnable(GL_SCISSOR_TEST);
+    // The composition's own aspect, not the rectangle's, which rounding to
+    // whole pixels can bend by a fraction of a pixel.
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    gluPerspective(35.0, double(width) / double(height), 0.01, 30.0);
+    gluPerspective(35.0, double(composedWidth) / double(composedHeight), 0.01, 30.0);
     glMatrixMode(GL_MODELVIEW);
+}
+
+void clearBars() {
+    const PictureArea& picture = pictureArea;
+    if (picture.width == picture.drawableWidth && picture.height == picture.drawableHeight) return;
+    GLfloat clearColour[4];
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clearColour);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    // Left, right, below and above the picture: (x, y, width, height).
+    const GLint pictureRight = picture.x + picture.width, pictureTop = picture.y + picture.height;
+    const GLint bars[4][4] = {{0, 0, picture.x, picture.drawableHeight},
+                              {pictureRight, 0, picture.drawableWidth - pictureRight, picture.drawableHeight},
+                              {0, 0, picture.drawableWidth, picture.y},
+                              {0, pictureTop, picture.drawableWidth, picture.drawableHeight - pictureTop}};
+    for (const GLint* bar : bars) {
+        if (bar[2] <= 0 || bar[3] <= 0) continue;
+        glScissor(bar[0], bar[1], bar[2], bar[3]);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glScissor(picture.x, picture.y, picture.width, picture.height);
+    glClearColor(clearColour[0], clearColour[1], clearColour[2], clearColour[3]);
 }
 
 bool initGLState() {

@@ -1,6 +1,7 @@
 #include "effects/blur.h"
 
 #include "shared/display_options.h"
+#include "shared/picture_area.h"
 #include "effects/full_view_quad.h"
 
 #include "media/texture.h"
@@ -15,16 +16,19 @@ constexpr GLfloat layerOpacity = 0.3f;
 
 }  // namespace
 
-void startBlurCapture() { glViewport(0, 0, renderTargetSize(), renderTargetSize()); }
+// The square lies in the picture's lower-left corner, whatever bars surround it.
+void startBlurCapture() { glViewport(pictureArea.x, pictureArea.y, renderTargetSize(), renderTargetSize()); }
 
 void blurPass(int32_t textureNumber, int32_t layers) {
     const int32_t side = renderTargetSize();
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, textureNameOf(renderTargetNumber));
-    glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 0, 0, side, side, 0);
+    // Copying defines the texture anew at the square's present size, so it
+    // follows a resized window.
+    glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, pictureArea.x, pictureArea.y, side, side, 0);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
 
-    glViewport(0, 0, displayOptions.width, displayOptions.height);
+    glViewport(pictureArea.x, pictureArea.y, pictureArea.width, pictureArea.height);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     glDisable(GL_DEPTH_TEST);

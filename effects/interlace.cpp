@@ -1,12 +1,15 @@
 #include "effects/interlace.h"
 
+#include "shared/picture_area.h"
+
 #include <GL/gl.h>
 
 namespace {
 
+// `width` in pixels of the 640 x 480 frame.
 void horizontalLine(float y, float width) {
     glLoadIdentity();
-    glLineWidth(width);
+    glLineWidth(scaledLineWidth(width));
     glBegin(GL_LINE_STRIP);
     glVertex3f(-2.5f, y - 2.0f, -6.0f);
     glVertex3f(2.5f, y - 2.0f, -6.0f);

@@ -1,6 +1,7 @@
 #include "effects/line_and_circle_pools.h"
 
 #include "shared/clock.h"
+#include "shared/picture_area.h"
 
 #include "effects/plain_colour.h"
 
@@ -13,6 +14,9 @@ SpectacleElement linePool[spectaclePoolSize];
 SpectacleElement circlePool[spectaclePoolSize];
 
 namespace {
+
+// Thin lines of 3 pixels of the 640 x 480 frame.
+constexpr float elementLineWidth = 3.0f;
 
 // One generator for both pools, restarted only with the presentation, so the
 // base points are the same in every run.
@@ -75,7 +79,7 @@ void drawLineElement(SpectacleElement& element, int32_t timeMs) {
     const Vec3& p = element.position;
     glLoadIdentity();
     glTranslatef(p.x, p.y, p.z);
-    glLineWidth(3.0f);
+    glLineWidth(scaledLineWidth(elementLineWidth));
     lineSegment(-4.0f, p.y, p.z, 4.0f, p.y, p.z);
 }
 
@@ -89,7 +93,7 @@ void drawCircleElement(SpectacleElement& element, int32_t timeMs) {
     glDisable(GL_CULL_FACE);
     glDisable(GL_LIGHTING);
     glTranslatef(p.x, p.y, p.z);
-    glLineWidth(3.0f);
+    glLineWidth(scaledLineWidth(elementLineWidth));
 
     constexpr float radius = 0.24390244f;
     float previousX = 0.0f, previousY = 0.0f;

@@ -1,6 +1,6 @@
 #include "media/screenshot.h"
 
-#include "shared/display_options.h"
+#include "shared/picture_area.h"
 
 #include <GL/gl.h>
 
@@ -32,8 +32,9 @@ void saveScreenshot() {
     std::snprintf(name, sizeof name, "image%03d.ppm", number);
     std::FILE* file = std::fopen(name, "wb");
     if (!file) return;
-    const int width = displayOptions.width;
-    const int height = displayOptions.height;
+    // The whole drawable as rendered, bars included.
+    const int width = pictureArea.drawableWidth;
+    const int height = pictureArea.drawableHeight;
     writePpmHeader(file, width, height);
     const size_t size = size_t(width) * size_t(height) * 3;
     auto* pixels = static_cast<unsigned char*>(std::calloc(size, 1));

@@ -35,8 +35,13 @@ void restoreDisplayMode();
 void showCursor(bool visible);
 
 // A window of width x height at the top-left corner; `popup` makes it a
-// borderless fullscreen window in the mode set by changeDisplayMode.
+// borderless fullscreen window in the mode set by changeDisplayMode. On a
+// HiDPI display the drawable can have more pixels than width x height
+// (clientSize tells).
 Window* createWindow(const char* title, int width, int height, bool popup);
+// A borderless window over the whole display at the display's own
+// resolution, leaving its mode as it is.
+Window* createDesktopWindow(const char* title);
 bool destroyWindow(Window* window);
 void showWindow(Window* window);
 

@@ -2,6 +2,8 @@
 // the bodies: each line drawn twice solid and once wide and translucent.
 #include "world/world.h"
 
+#include "shared/picture_area.h"
+
 #include <GL/gl.h>
 
 #include <cstdint>
@@ -49,7 +51,7 @@ void World::drawShapes(int32_t t) {
     glDisable(GL_LIGHTING);
     glDisable(GL_COLOR_MATERIAL);
     glClear(GL_DEPTH_BUFFER_BIT);
-    glLineWidth(6.0f);
+    glLineWidth(scaledLineWidth(6.0f));
 
     if (visibleShapeCount > shapeCount) visibleShapeCount = shapeCount;
     const int32_t count = visibleShapeCount;
@@ -58,12 +60,12 @@ void World::drawShapes(int32_t t) {
         const Vec3 offset{pass == 2 ? -c : c, c, c};
         if (pass < 2) {
             glColor4f(tagColor.x, tagColor.y, tagColor.z, 1.0f);
-            glLineWidth(4.5f);
+            glLineWidth(scaledLineWidth(4.5f));
         } else {
             glEnable(GL_BLEND);
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
             glColor4f(tagColor.x, tagColor.y, tagColor.z, 0.4f);
-            glLineWidth(6.0f);
+            glLineWidth(scaledLineWidth(6.0f));
         }
         for (int32_t j = 0; j < count; ++j) {
             Shape& shape = shapes[j];

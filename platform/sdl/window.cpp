@@ -130,7 +130,7 @@ void restoreDisplayMode() {
 void showCursor(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
 
 Window* createWindow(const char* title, int width, int height, bool popup) {
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI;
     if (popup) flags |= SDL_WINDOW_FULLSCREEN | SDL_WINDOW_BORDERLESS;
     else flags |= SDL_WINDOW_RESIZABLE;
     SDL_Window* window = SDL_CreateWindow(title, 0, 0, width, height, flags);
@@ -139,6 +139,16 @@ Window* createWindow(const char* title, int width, int height, bool popup) {
         SDL_SetWindowDisplayMode(window, &fullscreenMode);
         fullscreenWindow = window;
     }
+    setWindowIcon(window);
+    return wrap(window);
+}
+
+Window* createDesktopWindow(const char* title) {
+    SDL_DisplayMode desktop;
+    if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) return nullptr;
+    const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_Window* window = SDL_CreateWindow(title, 0, 0, desktop.w, desktop.h, flags);
+    if (!window) return nullptr;
     setWindowIcon(window);
     return wrap(window);
 }

@@ -91,6 +91,19 @@ Window* createWindow(const char* title, int width, int height, bool popup) {
     return reinterpret_cast<Window*>(window);
 }
 
+// A popup over the monitor the window would open on, in that monitor's
+// current mode: nothing is switched, so leaving needs no restore.
+Window* createDesktopWindow(const char* title) {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (!GetMonitorInfoA(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &monitor)) return nullptr;
+    const RECT& area = monitor.rcMonitor;
+    HWND window = CreateWindowExA(WS_EX_APPWINDOW, className, title, WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
+                                  int(area.left), int(area.top), int(area.right - area.left),
+                                  int(area.bottom - area.top), nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    return reinterpret_cast<Window*>(window);
+}
+
 bool destroyWindow(Window* window) { return DestroyWindow(native(window)) != 0; }
 
 void showWindow(Window* window) {

@@ -13,6 +13,8 @@ struct Case {
     DisplayChoice display;
     const char* directory;
     const char* error;
+    int width = 640;
+    int height = 480;
 };
 
 void PrintTo(const Case& c, std::ostream* out) {
@@ -32,6 +34,8 @@ TEST_P(CommandLineTest, Parses) {
     if (c.request == Request::play) {
         EXPECT_EQ(parsed.display, c.display);
         EXPECT_EQ(parsed.directory, c.directory);
+        EXPECT_EQ(parsed.size.width, c.width);
+        EXPECT_EQ(parsed.size.height, c.height);
     }
 }
 
@@ -42,6 +46,8 @@ constexpr auto bad = Request::badUsage;
 constexpr auto ask = DisplayChoice::ask;
 constexpr auto window = DisplayChoice::window;
 constexpr auto fullscreen = DisplayChoice::fullscreen;
+constexpr auto desktop = DisplayChoice::desktop;
+constexpr const char* displayConflict = "--window, --fullscreen and --desktop exclude each other";
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CommandLineTest,
@@ -62,7 +68,17 @@ INSTANTIATE_TEST_SUITE_P(
         Case{{"--bogus", "--help"}, bad, ask, "", "unknown option '--bogus'"},
         Case{{"-w"}, bad, ask, "", "unknown option '-w'"},
         Case{{"--window=yes"}, bad, ask, "", "unknown option '--window=yes'"},
-        Case{{"--window", "--fullscreen"}, bad, ask, "", "--window and --fullscreen exclude each other"},
+        Case{{"--window", "--fullscreen"}, bad, ask, "", displayConflict},
+        Case{{"--desktop", "show"}, play, desktop, "show", ""},
+        Case{{"--desktop", "--window"}, bad, ask, "", displayConflict},
+        Case{{"--size", "1920x1080"}, play, window, "", "", 1920, 1080},
+        Case{{"--fullscreen", "--size", "800x600", "show"}, play, fullscreen, "show", "", 800, 600},
+        Case{{"--size", "800x600", "--size", "1024x768"}, play, window, "", "", 1024, 768},
+        Case{{"--size", "800x600", "--desktop"}, bad, ask, "",
+             "--size and --desktop exclude each other: the desktop has its own size"},
+        Case{{"--size"}, bad, ask, "", "--size needs a value, WIDTHxHEIGHT"},
+        Case{{"--size", "big"}, bad, ask, "", "bad size 'big': expected WIDTHxHEIGHT, for example 1920x1080"},
+        Case{{"--size", "160x120"}, bad, ask, "", "size 160x120 out of range: from 320x240 to 7680x4320"},
         Case{{"one", "two"}, bad, ask, "", "more than one folder given: 'two'"},
         Case{{""}, bad, ask, "", "the folder name is empty"}));
 

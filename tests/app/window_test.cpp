@@ -7,6 +7,7 @@
 #include <GL/gl.h>
 
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -50,13 +51,28 @@ double projectionAspect() {
     return m[5] / m[0];
 }
 
-TEST_F(WindowTest, ResizeSetsViewportAndPerspective) {
-    resizeViewport(320, 200);
-    GLint viewport[4];
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    EXPECT_EQ(viewport[2], 320);
-    EXPECT_EQ(viewport[3], 200);
-    EXPECT_NEAR(projectionAspect(), 1.6, 1e-6);
+// The picture keeps its 4:3 shape in any drawable: the largest centred
+// rectangle is the viewport and the scissor box, under a 4:3 perspective.
+TEST_F(WindowTest, ResizeFitsTheFourByThreePicture) {
+    struct Case {
+        int width, height;
+        GLint x, y, pictureWidth, pictureHeight;
+    };
+    for (Case c : {Case{640, 480, 0, 0, 640, 480}, Case{320, 200, 27, 0, 266, 200}, Case{300, 400, 0, 87, 300, 225},
+                   Case{640, 0, 319, 0, 1, 1}}) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        resizeViewport(c.width, c.height);
+        GLint viewport[4], scissor[4];
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        glGetIntegerv(GL_SCISSOR_BOX, scissor);
+        const GLint expected[4] = {c.x, c.y, c.pictureWidth, c.pictureHeight};
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(viewport[i], expected[i]) << i;
+            EXPECT_EQ(scissor[i], expected[i]) << i;
+        }
+        EXPECT_TRUE(glIsEnabled(GL_SCISSOR_TEST));
+        EXPECT_NEAR(projectionAspect(), 4.0 / 3.0, 1e-6) << "a height of 0 counts as 1";
+    }
     GLdouble m[16];
     glGetDoublev(GL_PROJECTION_MATRIX, m);
     EXPECT_NEAR(m[5], 1.0 / std::tan(17.5 * 3.14159265358979323846 / 180.0), 1e-6) << "35 degrees vertical field of view";
@@ -66,12 +82,26 @@ TEST_F(WindowTest, ResizeSetsViewportAndPerspective) {
     EXPECT_EQ(mode, GL_MODELVIEW);
 }
 
-TEST_F(WindowTest, ZeroHeightResizesAsHeightOne) {
-    resizeViewport(640, 0);
-    GLint viewport[4];
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    EXPECT_EQ(viewport[3], 1);
-    EXPECT_NEAR(projectionAspect(), 640.0, 1e-3);
+// What lies outside the picture is cleared black, the picture left alone and
+// the clear colour kept.
+TEST_F(WindowTest, ClearBarsBlackensOnlyTheBars) {
+    resizeViewport(640, 400);  // a picture of 533 x 400 from column 53
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_SCISSOR_TEST);
+    clearBars();
+    EXPECT_TRUE(near(average(0, 0, 53, 400), {0, 0, 0}, 0));
+    EXPECT_TRUE(near(average(586, 0, 54, 400), {0, 0, 0}, 0));
+    EXPECT_TRUE(near(average(53, 0, 533, 400), {255, 0, 0}, 0));
+    GLfloat clear[4];
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+    EXPECT_EQ(clear[0], 1.0f);
+    EXPECT_TRUE(glIsEnabled(GL_SCISSOR_TEST));
+    GLint scissor[4];
+    glGetIntegerv(GL_SCISSOR_BOX, scissor);
+    EXPECT_EQ(scissor[0], 53) << "the picture's scissor box again";
+    EXPECT_EQ(scissor[2], 533);
 }
 
 TEST_F(WindowTest, ProcedureKeepsKeysAndActivation) {
@@ -85,9 +115,10 @@ TEST_F(WindowTest, ProcedureKeepsKeysAndActivation) {
     windowProcedure(windowHandle, WM_ACTIVATE, uintptr_t(makeLong(1, 0)), 0);
     EXPECT_TRUE(windowActive);
 
-    windowProcedure(windowHandle, WM_SIZE, 0, makeLong(800, 600));
+    windowProcedure(windowHandle, WM_SIZE, 0, makeLong(1000, 600));
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[0], 100);
     EXPECT_EQ(viewport[2], 800);
     EXPECT_EQ(viewport[3], 600);
 }
@@ -108,24 +139,24 @@ TEST_F(WindowTest, ClosingForgetsEveryHandleSoASecondCloseDoesNothing) {
     EXPECT_EQ(deviceContext, nullptr);
     EXPECT_EQ(glContext, nullptr);
     closeWindow();
-    ASSERT_TRUE(openWindow("helix7 test", 640, 480, 32, false));
+    ASSERT_TRUE(openWindow("helix7 test", 640, 480, 32, WindowMode::window));
 }
 
 TEST_F(WindowTest, ARefusedModeFailsWithoutAQuestionWhenAskedTo) {
     closeWindow();
     ::testing::internal::CaptureStderr();
-    EXPECT_FALSE(openWindow("helix7 test", 640, 480, 32, true, ModeRefused::fail));
+    EXPECT_FALSE(openWindow("helix7 test", 640, 480, 32, WindowMode::fullscreen, ModeRefused::fail));
     EXPECT_EQ(::testing::internal::GetCapturedStderr(),
               "helix7: fullscreen not available: the display has no 640 x 480 mode with 32-bit colour\n");
     EXPECT_EQ(windowHandle, nullptr);
-    ASSERT_TRUE(openWindow("helix7 test", 640, 480, 32, false));
+    ASSERT_TRUE(openWindow("helix7 test", 640, 480, 32, WindowMode::window));
 }
 
 TEST_F(WindowTest, OffscreenDisplayRefusesTheModeSoTheWindowIsWindowed) {
     // The offscreen driver has no 640 x 480 mode: the question box is answered
     // Yes on standard error and the window opens windowed.
     closeWindow();
-    ASSERT_TRUE(openWindow("helix7 test", 640, 480, 32, true));
+    ASSERT_TRUE(openWindow("helix7 test", 640, 480, 32, WindowMode::fullscreen));
     EXPECT_FALSE(displayOptions.fullscreen);
 }
 

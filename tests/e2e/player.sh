@@ -81,9 +81,14 @@ check "--fullscreen on a display without the mode fails with status 1, no questi
 check "a missing script after a fullscreen start ends with status 1, the mode restored" \
     scenario 640x480x24 missing_script "$workdir/empty"
 check "DIR plays the presentation in DIR" scenario 640x480x24 directory_argument
+check "--size renders at that size, 4:3 between black bars, and follows resizing" \
+    scenario 1920x1080x24 size_option
+check "--desktop fills the display at its own resolution, the mode unchanged" scenario 1920x1080x24 desktop_option
 check "--help prints the usage on standard output" prints 0 out '^usage: helix7 .*--window.*--fullscreen' --help
 check "--version prints the version" prints 0 out '^helix7 [0-9]+\.[0-9]+' --version
 check "an unknown option prints the usage line, status 2" prints 2 err "unknown option '--bogus'.*usage: helix7" --bogus
+check "a size out of range is status 2" prints 2 err "size 100x100 out of range" --size 100x100
+check "--size with --desktop is status 2" prints 2 err "--size and --desktop exclude each other" --desktop --size 800x600
 check "a DIR that is not a folder is status 2" prints 2 err "is not a folder" "$workdir/show/data/errortest.qms"
 
 echo "$passes passed, $failures failed"

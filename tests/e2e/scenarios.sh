@@ -267,6 +267,94 @@ short_soundtrack_loops_to_the_end() {
     [ "$ends" -ge 180 ] || { fail "$ends ends of the soundtrack, expected about one a second"; return 1; }
 }
 
+# The window's size as xwininfo gives it: WIDTHxHEIGHT.
+window_size() {  # window_size WINDOW
+    xwininfo -id "$1" 2>/dev/null | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h}'
+}
+
+# Presses S in WINDOW until the screenshot FILE is written whole.
+take_screenshot() {  # take_screenshot WINDOW FILE
+    for _ in 1 2 3 4 5; do
+        press "$1" s
+        for _ in $(seq 50); do
+            [ -s "$2" ] && sleep 0.5 && return 0
+            sleep 0.1
+        done
+    done
+    fail "no screenshot $2"
+}
+
+# The bytes of the pixel at COLUMN, ROW (from the top) of a PPM screenshot.
+pixel_of() {  # pixel_of FILE WIDTH HEIGHT COLUMN ROW
+    local header=$((${#2} + ${#3} + 9))  # "P6\nW H\n255\n"
+    od -An -tu1 -j $((header + ($5 * $2 + $4) * 3)) -N3 "$1" | tr -s ' ' | sed 's/^ //'
+}
+
+# A screenshot of the white picture at WIDTH x HEIGHT: the 4:3 picture is
+# centred, with black bars of BARS pixels at its left and right (or, with
+# "rows", above and below it).
+check_screenshot() {  # check_screenshot FILE WIDTH HEIGHT BARS [rows]
+    local file=$1 width=$2 height=$3 bars=$4 header
+    header=$(head -c $((${#width} + ${#height} + 9)) "$file" | tr '\n' ' ')
+    [ "$header" = "P6 $width $height 255 " ] || { fail "$file begins '$header'"; return 1; }
+    [ "$(stat -c %s "$file")" -eq $((${#width} + ${#height} + 9 + width * height * 3)) ] ||
+        { fail "$file is cut short"; return 1; }
+    local inBar outside middle
+    if [ "${5:-}" = rows ]; then
+        inBar=$(pixel_of "$file" "$width" "$height" $((width / 2)) $((bars - 1)))
+        outside=$(pixel_of "$file" "$width" "$height" $((width / 2)) $((height - bars)))
+    else
+        inBar=$(pixel_of "$file" "$width" "$height" $((bars - 1)) $((height / 2)))
+        outside=$(pixel_of "$file" "$width" "$height" $((width - bars)) $((height / 2)))
+    fi
+    middle=$(pixel_of "$file" "$width" "$height" $((width / 2)) $((height / 2)))
+    [ "$inBar" = "0 0 0" ] && [ "$outside" = "0 0 0" ] || { fail "$file: bars of $inBar and $outside"; return 1; }
+    [ "$middle" = "255 255 255" ] || { fail "$file: the picture's middle is $middle"; return 1; }
+}
+
+# A presentation whose picture is all white, so that the black bars show.
+enter_white_presentation() {
+    mkdir -p white/data && printf 'clearColor 0 1 1 1\n' > white/data/errortest.qms && cd white
+}
+
+# --size renders in a window of that size; the picture keeps its 4:3 shape
+# between black bars, also when the window is resized, and S writes the
+# frame at the size rendered.
+size_option() {
+    local window
+    enter_white_presentation || return 1
+    start_player --size 1280x720
+    window=$(find_window helix7 window) || { fail "no presentation window"; return 1; }
+    [ "$(window_size "$window")" = 1280x720 ] || { fail "a window of $(window_size "$window")"; return 1; }
+    take_screenshot "$window" image000.ppm || return 1
+    check_screenshot image000.ppm 1280 720 160 || return 1
+    xdotool windowsize "$window" 600 800
+    for _ in $(seq 50); do [ "$(window_size "$window")" = 600x800 ] && break; sleep 0.1; done
+    sleep 0.5
+    take_screenshot "$window" image001.ppm || return 1
+    check_screenshot image001.ppm 600 800 175 rows || return 1
+    press_until_closed "$window" Escape || return 1
+    expect_exit 0
+}
+
+# --desktop fills the display at its own size without switching its mode.
+desktop_option() {
+    local before window screen
+    before=$(current_mode)
+    enter_white_presentation || return 1
+    start_player --desktop
+    window=$(find_window helix7 window) || { fail "no presentation window"; return 1; }
+    [ -z "$(windows_now helix7 box)" ] || { fail "a start-up box was shown"; return 1; }
+    screen=$(xwininfo -root | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h}')
+    [ "$(window_size "$window")" = "$screen" ] || { fail "a window of $(window_size "$window") on $screen"; return 1; }
+    take_screenshot "$window" image000.ppm || return 1
+    check_screenshot image000.ppm "${screen%x*}" "${screen#*x}" $(( (${screen%x*} - ${screen#*x} * 4 / 3) / 2 )) ||
+        return 1
+    [ "$(current_mode)" = "$before" ] || { fail "display mode $(current_mode), was $before"; return 1; }
+    press_until_closed "$window" Escape || return 1
+    expect_exit 0
+}
+
 case "$scenario" in
 box_not_shown) "$scenario" ;;
 *) "$scenario" && boxes_were_shown ;;

@@ -1,6 +1,7 @@
 #include "shared/display_options.h"
 #include "effects/blur.h"
 #include "effects/view_geometry.h"
+#include "app/window.h"
 #include "media/texture.h"
 #include "support/gl_test.h"
 
@@ -117,6 +118,46 @@ TEST_F(BlurTest, LeavesAdditiveTexturedFullWindowState) {
     glGetIntegerv(GL_VIEWPORT, viewport);
     EXPECT_EQ(viewport[2], 640);
     EXPECT_EQ(viewport[3], 480);
+}
+
+}  // namespace
+
+namespace {
+
+class PillarboxedBlurTest : public SizedGlTest {};
+
+// At 1920 x 1080 the picture is 1440 x 1080 from column 240, and the capture
+// square 576 pixels (256 of the 640 x 480 frame) in its lower-left corner. A
+// white top-right quarter of that square is what the blur spreads; the bars
+// keep whatever they held, since every clear stays inside the picture.
+TEST_F(PillarboxedBlurTest, CapturesTheScaledSquareInThePicturesCorner) {
+    renderAtSize(1920, 1080);
+    const int side = renderTargetSize();
+    ASSERT_EQ(side, 576);
+    createRenderTargetTexture(1, side);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0.0f, 0.0f, 1.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(240, 0, side, side);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glScissor(240 + side / 2, side / 2, side / 2, side / 2);
+    glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    resizeViewport(1920, 1080);  // the picture's viewport and scissor box again
+
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    blurPass(1, 4);
+    EXPECT_TRUE(near(average(240 + 1440 * 3 / 4, 1080 * 3 / 4, 40, 40), {255, 255, 255}, 0)) << "top right";
+    EXPECT_TRUE(near(average(240 + 1440 / 8, 1080 / 8, 40, 40), {0, 0, 0}, 0)) << "bottom left";
+    EXPECT_TRUE(near(average(0, 0, 240, 1080), {0, 0, 255}, 0)) << "left bar";
+    EXPECT_TRUE(near(average(1680, 0, 240, 1080), {0, 0, 255}, 0)) << "right bar";
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[0], 240);
+    EXPECT_EQ(viewport[2], 1440);
+    EXPECT_EQ(viewport[3], 1080);
 }
 
 }  // namespace

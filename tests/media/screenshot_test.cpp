@@ -1,5 +1,7 @@
 #include "media/screenshot.h"
 
+#include "app/window.h"
+
 #include "support/gl_test.h"
 #include "support/temp_dir.h"
 
@@ -95,4 +97,28 @@ TEST_F(ScreenshotTest, AnOddWidthIsReadRowByRowWithoutWritingPastTheBuffer) {
     GLint alignment = 0;
     glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
     EXPECT_EQ(alignment, 4) << "the pack alignment is left as it was";
+}
+
+class SizedScreenshotTest : public SizedGlTest {};
+
+// The file has the rendered size, bars and all.
+TEST_F(SizedScreenshotTest, IsWrittenAtTheRenderedSize) {
+    renderAtSize(1280, 720);
+    const std::string dir = testDirectory() + "sized";
+    std::filesystem::create_directories(dir);
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+    glClearColor(1, 1, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    clearBars();
+    screenshotCounter = 0;
+    saveScreenshot();
+    const std::vector<unsigned char> file = readBytes("image000.ppm");
+    const std::string header = "P6\n1280 720\n255\n";
+    ASSERT_EQ(file.size(), header.size() + 1280 * 720 * 3);
+    EXPECT_EQ(std::string(file.begin(), file.begin() + long(header.size())), header);
+    // The picture is 960 x 720 from column 160: a black bar, then white.
+    const unsigned char* row = file.data() + header.size();
+    EXPECT_TRUE(near({row[159 * 3], row[159 * 3 + 1], row[159 * 3 + 2]}, {0, 0, 0}, 0));
+    EXPECT_TRUE(near({row[160 * 3], row[160 * 3 + 1], row[160 * 3 + 2]}, {255, 255, 255}, 0));
+    EXPECT_TRUE(near({row[1120 * 3], row[1120 * 3 + 1], row[1120 * 3 + 2]}, {0, 0, 0}, 0));
 }

@@ -1,6 +1,12 @@
+// The framebuffer object calls, declared only with this before any GL header.
+#define GL_GLEXT_PROTOTYPES
 #include "support/gl_test.h"
 
+#include <GL/glext.h>
+
 #include "app/window.h"
+#include "media/screenshot.h"
+#include "shared/picture_area.h"
 #include "platform/message_box.h"
 
 #include <cstdlib>
@@ -11,13 +17,50 @@ void GlTest::SetUpTestSuite() {
     if (glContext) return;
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     platform::sendMessageBoxesToStandardError(true);
-    ASSERT_TRUE(openWindow("helix7 test", 640, 480, 32, false)) << "no offscreen OpenGL context";
+    ASSERT_TRUE(openWindow("helix7 test", 640, 480, 32, WindowMode::window)) << "no offscreen OpenGL context";
 }
 
 void GlTest::SetUp() {
     ASSERT_NE(glContext, nullptr);
-    glViewport(0, 0, 640, 480);
+    resizeViewport(640, 480);
     glReadBuffer(GL_BACK);
+}
+
+GLuint SizedGlTest::framebuffer = 0, SizedGlTest::colourBuffer = 0, SizedGlTest::depthBuffer = 0;
+
+void SizedGlTest::TearDown() {
+    release();
+    resizeViewport(640, 480);
+}
+
+void SizedGlTest::release() {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &framebuffer);
+    glDeleteRenderbuffers(1, &colourBuffer);
+    glDeleteRenderbuffers(1, &depthBuffer);
+    framebuffer = colourBuffer = depthBuffer = 0;
+}
+
+void SizedGlTest::renderAtSize(int width, int height) {
+    release();
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glGenRenderbuffers(1, &colourBuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, colourBuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colourBuffer);
+    glGenRenderbuffers(1, &depthBuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer);
+    ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), GLenum(GL_FRAMEBUFFER_COMPLETE)) << width << " x " << height;
+    resizeViewport(width, height);
+}
+
+std::vector<unsigned char> SizedGlTest::readRgb(int width, int height) {
+    std::vector<unsigned char> rgb(size_t(width) * size_t(height) * 3);
+    readFrame(rgb.data(), width, height);
+    return rgb;
 }
 
 Rgb GlTest::pixel(int x, int y) { return average(x, y, 1, 1); }

@@ -12,6 +12,7 @@
 #include "shared/display_options.h"
 #include "app/frame_loop.h"
 #include "app/seek.h"
+#include "app/render_size.h"
 #include "app/startup.h"
 #include "app/window.h"
 #include "media/frame_soundtrack.h"
@@ -38,17 +39,21 @@
 namespace {
 
 constexpr const char* usage =
-    "usage: h7 capture [-C DIR] [--fps N] [--from MS] [--to MS] [--segment K/N]\n"
-    "                  [--at MS[,MS...]] [--frames DIR] [--video FILE] [--lossless]\n"
-    "                  [--console FILE]\n"
+    "usage: h7 capture [-C DIR] [--size WxH] [--fps N] [--from MS] [--to MS]\n"
+    "                  [--segment K/N] [--at MS[,MS...]] [--frames DIR]\n"
+    "                  [--video FILE] [--lossless] [--console FILE]\n"
     "\n"
     "Renders the presentation in DIR (its data/ directory, as the player reads it)\n"
-    "offscreen at 640 x 480, without a display: frame i is drawn at presentation\n"
-    "time floor(i * 1000 / N) ms, from time 0 until the first frame after --to.\n"
+    "offscreen, without a display: frame i is drawn at presentation time\n"
+    "floor(i * 1000 / N) ms, from time 0 until the first frame after --to.\n"
     "Frames before --from are replayed without drawing, so any start is quick.\n"
     "\n"
     "options:\n"
     "  -C DIR          work in DIR (default: the current directory)\n"
+    "  --size WxH      frame size in pixels, 320x240 to 7680x4320 (default 640x480);\n"
+    "                  the 4:3 picture is centred between black bars, so 1920x1080\n"
+    "                  gives it 1440 x 1080 between bars of 240; a video needs an\n"
+    "                  even width and height\n"
     "  --fps N         frames per second of presentation time, 1 to 1000 (default 60)\n"
     "  --from MS       write no frame before this time (default 0)\n"
     "  --to MS         the last time written (default 186000, the end of the show;\n"
@@ -78,6 +83,7 @@ constexpr int64_t maxTimeMs = INT32_MAX - 1000;
 
 struct CaptureOptions {
     std::string directory = ".";
+    RenderSize size{640, 480};
     int framesPerSecond = 60;
     int64_t fromMs = 0;
     int64_t toMs = presentationEndMs;
@@ -155,6 +161,9 @@ int parseOptions(int argc, char** argv, CaptureOptions& options) {
         const std::string bad = "bad value for " + option + ": " + value;
         if (option == "-C") {
             options.directory = value;
+        } else if (option == "--size") {
+            std::string error;
+            if (!parseRenderSize(value, options.size, error)) return usageError("capture", error.c_str());
         } else if (option == "--fps") {
             if (!parseNumber(value, 1, maxFramesPerSecond, number)) return usageError("capture", bad.c_str());
             options.framesPerSecond = int(number);
@@ -178,6 +187,9 @@ int parseOptions(int argc, char** argv, CaptureOptions& options) {
     if (options.fromMs > options.toMs) return usageError("capture", "--from is after --to");
     if (options.segment > 0) narrowToSegment(options);
     if (options.soundToMs < 0) options.soundToMs = options.toMs;
+    // H.264 in yuv420p keeps colour for 2 x 2 pixels at a time.
+    if (!options.videoFile.empty() && (options.size.width % 2 || options.size.height % 2))
+        return usageError("capture", "a video needs an even width and height (--size)");
     return exitSuccess;
 }
 
@@ -342,6 +354,8 @@ int runCapture(int argc, char** argv) {
     }
     // Before SDL starts, which would otherwise take SIGINT and SIGTERM itself.
     platform::catchEndSignals();
+    displayOptions.width = options.size.width;
+    displayOptions.height = options.size.height;
     if (!openOffscreenContext()) return exitInputFailure;
     if (!loadPresentation()) {
         closeWindow();
