@@ -279,8 +279,8 @@ int runPreview(int argc, char** argv) {
         return exitInputFailure;
     }
     displayOptions.fullscreen = false;
-    if (!openWindow("h7 preview", displayOptions.width, displayOptions.height, displayOptions.colourBits, false,
-                    ModeRefused::fail))
+    if (!openWindow("h7 preview", displayOptions.width, displayOptions.height, displayOptions.colourBits,
+                    WindowMode::window, ModeRefused::fail))
         return exitInputFailure;
     PreviewSession session(options.framesPerSecond);
     if (!session.load()) {

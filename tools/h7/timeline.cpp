@@ -59,12 +59,12 @@ int runTimeline(int argc, char** argv) {
     if (output.empty()) return usageError("timeline", "missing -o FILE");
 
     const std::string path = platform::resolveWindowsPath(scriptName.c_str()).path;
-    const FileBytes file = readWholeFile(path.c_str());
-    if (file.failure != FileFailure::none) {
-        std::fprintf(stderr, "h7: cannot open scene script %s: %s\n", scriptName.c_str(), file.reason.c_str());
+    const FileBytes scriptFile = readWholeFile(path.c_str());
+    if (scriptFile.failure != FileFailure::none) {
+        std::fprintf(stderr, "h7: cannot open scene script %s: %s\n", scriptName.c_str(), scriptFile.reason.c_str());
         return exitInputFailure;
     }
-    const ParsedScript script = parseScript(file.text());
+    const ParsedScript script = parseScript(scriptFile.text());
     TimelinePicture picture;
     picture.scriptName = path;
     picture.script = &script;
