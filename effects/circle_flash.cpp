@@ -7,6 +7,11 @@
 
 #include <cmath>
 
+// OpenGL 1.2's name, missing from headers that stop at 1.1 (MinGW's).
+#ifndef GL_ALIASED_LINE_WIDTH_RANGE
+#define GL_ALIASED_LINE_WIDTH_RANGE 0x846E
+#endif
+
 namespace {
 
 constexpr float ringWidth = 90.0f;  // pixels of the 640 x 480 frame
