@@ -312,9 +312,11 @@ check_screenshot() {  # check_screenshot FILE WIDTH HEIGHT BARS [rows]
     [ "$middle" = "255 255 255" ] || { fail "$file: the picture's middle is $middle"; return 1; }
 }
 
-# A presentation whose picture is all white, so that the black bars show.
+# A presentation whose picture is all white, so that the black bars show. The
+# folder is made anew: a screenshot left by an earlier scenario would be taken
+# for this one's.
 enter_white_presentation() {
-    mkdir -p white/data && printf 'clearColor 0 1 1 1\n' > white/data/errortest.qms && cd white
+    rm -rf white && mkdir -p white/data && printf 'clearColor 0 1 1 1\n' > white/data/errortest.qms && cd white
 }
 
 # --size renders in a window of that size; the picture keeps its 4:3 shape
