@@ -348,10 +348,7 @@ int runCapture(int argc, char** argv) {
         }
         console.printListener = recordConsoleLine;
     }
-    if (chdir(options.directory.c_str()) != 0) {
-        std::fprintf(stderr, "h7: cannot work in %s: %s\n", options.directory.c_str(), std::strerror(errno));
-        return exitInputFailure;
-    }
+    if (!enterDirectory(options.directory)) return exitInputFailure;
     // Before SDL starts, which would otherwise take SIGINT and SIGTERM itself.
     platform::catchEndSignals();
     displayOptions.width = options.size.width;

@@ -2,6 +2,7 @@
 // returns the process exit status: 0 success, 1 a failure of the input,
 // 2 bad arguments, 3 stopped by a signal before the end.
 #pragma once
+#include <string>
 
 constexpr int exitSuccess = 0;
 constexpr int exitInputFailure = 1;
@@ -20,3 +21,6 @@ int runTimeline(int argc, char** argv);
 int usageError(const char* command, const char* message);
 // True when the arguments ask for help ("-h" or "--help").
 bool wantsHelp(int argc, char** argv);
+// Makes DIRECTORY, the presentation's folder, the working directory, whose
+// data/ the engine reads; false after saying why it could not.
+bool enterDirectory(const std::string& directory);

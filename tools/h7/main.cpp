@@ -2,8 +2,10 @@
 #include "platform/message_box.h"
 #include "tools/h7/commands.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <unistd.h>
 
 namespace {
 
@@ -52,6 +54,12 @@ int usageError(const char* command, const char* message) {
 bool wantsHelp(int argc, char** argv) {
     for (int i = 0; i < argc; ++i)
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) return true;
+    return false;
+}
+
+bool enterDirectory(const std::string& directory) {
+    if (chdir(directory.c_str()) == 0) return true;
+    std::fprintf(stderr, "h7: cannot work in %s: %s\n", directory.c_str(), std::strerror(errno));
     return false;
 }
 

@@ -20,13 +20,10 @@
 #include <GL/gl.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <thread>
-#include <unistd.h>
 
 namespace {
 
@@ -274,10 +271,7 @@ int runPreview(int argc, char** argv) {
     }
     PreviewOptions options;
     if (int status = parseOptions(argc, argv, options); status != exitSuccess) return status;
-    if (chdir(options.directory.c_str()) != 0) {
-        std::fprintf(stderr, "h7: cannot work in %s: %s\n", options.directory.c_str(), std::strerror(errno));
-        return exitInputFailure;
-    }
+    if (!enterDirectory(options.directory)) return exitInputFailure;
     displayOptions.fullscreen = false;
     if (!openWindow("h7 preview", displayOptions.width, displayOptions.height, displayOptions.colourBits,
                     WindowMode::window, ModeRefused::fail))
