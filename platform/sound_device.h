@@ -27,6 +27,13 @@ int64_t heardFrame(int64_t mixedFrames);
 // The whole MP3 as interleaved 16-bit stereo at `rate`; a SoundError code.
 int decodeMp3(const unsigned char* data, int length, int rate, std::vector<int16_t>& pcm);
 
+// Shared by the backends (platform/sound_rate.cpp): appends `frames` frames of
+// `channels`-channel sound (1 or 2) at `fileRate` to `pcm` as stereo at
+// `rate`, interpolating linearly between the file's samples. May throw
+// std::bad_alloc.
+void appendAtRate(const int16_t* samples, int64_t frames, int channels, int fileRate, int rate,
+                  std::vector<int16_t>& pcm);
+
 }  // namespace platform::sound_device
 
 namespace platform {

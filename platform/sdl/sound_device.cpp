@@ -34,21 +34,37 @@ void mix(void*, Uint8* bytes, int length) {
     setAnchor(mixSound(reinterpret_cast<int16_t*>(bytes), length / 4));
 }
 
-// Frames decoded so far into `pcm`, grown as the decoder asks for room.
-int64_t decodeFrames(mpg123_handle* decoder, int length, std::vector<int16_t>& pcm) {
-    int64_t frames = 0;
-    int64_t capacity = 0;
+// Decodes every frame into `pcm` as stereo at `rate`. Frames at the device's
+// rate go straight in; a run of frames at another rate is converted when the
+// format changes or the data ends, so that it is interpolated across its frames.
+void decodeFrames(mpg123_handle* decoder, int rate, std::vector<int16_t>& pcm) {
+    std::vector<int16_t> run;
+    long runRate = 0;
+    int runChannels = 0;
+    const auto convertRun = [&] {
+        appendAtRate(run.data(), int64_t(run.size()) / runChannels, runChannels, int(runRate), rate, pcm);
+        run.clear();
+    };
     for (;;) {
-        if (frames + 16384 > capacity) {
-            // About three frames per byte at common bit rates; low rates grow the buffer.
-            capacity = std::max<int64_t>(capacity + capacity / 2, int64_t(length) * 3);
-            pcm.resize(size_t(capacity) * 2);
-        }
+        off_t number = 0;
+        unsigned char* audio = nullptr;
         size_t bytes = 0;
-        const int status = mpg123_read(decoder, pcm.data() + frames * 2, size_t(capacity - frames) * 4, &bytes);
-        frames += int64_t(bytes / 4);
-        if (status != MPG123_OK && status != MPG123_NEW_FORMAT) return frames;
+        const int status = mpg123_decode_frame(decoder, &number, &audio, &bytes);
+        if (status == MPG123_NEW_FORMAT) {
+            if (!run.empty()) convertRun();
+            int encoding = 0;
+            mpg123_getformat(decoder, &runRate, &runChannels, &encoding);
+            continue;
+        }
+        if (status != MPG123_OK || runChannels <= 0) break;
+        const auto* samples = reinterpret_cast<const int16_t*>(audio);
+        const int64_t frames = int64_t(bytes / 2) / runChannels;
+        if (runRate == rate)
+            appendAtRate(samples, frames, runChannels, rate, rate, pcm);
+        else
+            run.insert(run.end(), samples, samples + frames * runChannels);
     }
+    if (!run.empty()) convertRun();
 }
 
 }  // namespace
@@ -94,20 +110,25 @@ int64_t heardFrame(int64_t) {
     return anchorFrame + std::min<int64_t>(int64_t(elapsed * deviceRate), bufferFrames);
 }
 
-// The whole MP3 as 16-bit stereo at `rate` (mpg123 converts other rates and
-// mono); a sound error code.
+// The whole MP3 as 16-bit stereo at `rate`. libmpg123 decodes at the file's
+// own rate and channels, and the sound is brought to `rate` here: its own
+// rate conversion, given a damaged LAME tag's delay and padding, can keep a
+// single call busy for minutes on a 3 KB file.
 int decodeMp3(const unsigned char* data, int length, int rate, std::vector<int16_t>& pcm) {
+    pcm.clear();
     int status = MPG123_OK;
     mpg123_handle* decoder = mpg123_new(nullptr, &status);
     if (!decoder) return soundOutOfMemory;
     mpg123_param(decoder, MPG123_ADD_FLAGS, MPG123_QUIET, 0);
     mpg123_format_none(decoder);
-    mpg123_format(decoder, rate, MPG123_STEREO, MPG123_ENC_SIGNED_16);
-    int64_t frames = 0;
+    const long* rates = nullptr;
+    size_t rateCount = 0;
+    mpg123_rates(&rates, &rateCount);
+    for (size_t i = 0; i < rateCount; ++i)
+        mpg123_format(decoder, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
     try {
         if (mpg123_open_feed(decoder) == MPG123_OK && mpg123_feed(decoder, data, size_t(length)) == MPG123_OK)
-            frames = decodeFrames(decoder, length, pcm);
-        pcm.resize(size_t(frames) * 2);
+            decodeFrames(decoder, rate, pcm);
         pcm.shrink_to_fit();
     } catch (const std::bad_alloc&) {
         mpg123_delete(decoder);
@@ -115,7 +136,7 @@ int decodeMp3(const unsigned char* data, int length, int rate, std::vector<int16
         return soundOutOfMemory;
     }
     mpg123_delete(decoder);
-    return frames == 0 ? soundUnknownFormat : soundOk;
+    return pcm.empty() ? soundUnknownFormat : soundOk;
 }
 
 }  // namespace platform::sound_device

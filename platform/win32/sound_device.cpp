@@ -20,7 +20,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cmath>
 #include <new>
 #include <thread>
 
@@ -131,25 +130,12 @@ int decodeWithAcm(const unsigned char* data, size_t length, const Mp3Layout& lay
     return code;
 }
 
-// The cut sound, stereo at `rate`; linear interpolation between the file's samples.
+// The cut sound, stereo at `rate`.
 void toDeviceFormat(const std::vector<int16_t>& decoded, const Mp3Layout& layout, int rate, std::vector<int16_t>& pcm) {
     const int64_t available = int64_t(decoded.size()) / layout.channels;
     const int64_t first = std::min(layout.skipSamples, available);
     const int64_t count = layout.keepSamples < 0 ? available - first : std::min(layout.keepSamples, available - first);
-    const auto sample = [&](int64_t frame, int side) {
-        frame = std::min(frame, count - 1);
-        return double(decoded[size_t((first + frame) * layout.channels + (layout.channels == 2 ? side : 0))]);
-    };
-    const int64_t frames = count * rate / layout.sampleRate;
-    pcm.resize(size_t(frames) * 2);
-    for (int64_t i = 0; i < frames; ++i) {
-        const double position = double(i) * layout.sampleRate / rate;
-        const auto whole = int64_t(position);
-        const double fraction = position - double(whole);
-        for (int side = 0; side < 2; ++side)
-            pcm[size_t(i) * 2 + side] =
-                int16_t(std::lround(sample(whole, side) * (1.0 - fraction) + sample(whole + 1, side) * fraction));
-    }
+    appendAtRate(decoded.data() + first * layout.channels, count, layout.channels, layout.sampleRate, rate, pcm);
 }
 
 }  // namespace

@@ -8,11 +8,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <fstream>
+#include <future>
 #include <iterator>
+#include <memory>
 #include <numbers>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -22,6 +26,11 @@ constexpr int rate = 44100;
 std::vector<unsigned char> toneMp3(const std::string& name, double seconds, int fileRate, int channels) {
     const std::string path = testDirectory() + name;
     if (!writeToneMp3(path, seconds, fileRate, channels)) return {};
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<unsigned char> fileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
@@ -98,4 +107,26 @@ TEST(SoundDecode, DamagedDataFailsOrDecodesWhatIsThere) {
     bytes.resize(bytes.size() / 2);
     samples = decoded(bytes);
     EXPECT_NEAR(double(samples.size() / 2), double(rate), 0.1 * rate) << "the first half of the sound";
+}
+
+// Decoding runs on a thread of its own, left behind if it does not finish in
+// time, so that a decoder caught in a loop fails the test instead of
+// stalling the whole run.
+TEST(SoundDecode, ADamagedLameTagAtAnotherRateDecodesAtOnce) {
+    const auto bytes = std::make_shared<const std::vector<unsigned char>>(
+        fileBytes(HELIX7_SOURCE_DIR "/tests/regressions/mp3-damaged-lame-tag-at-48khz.mp3"));
+    ASSERT_GT(bytes->size(), 2000u);
+    auto result = std::make_shared<std::promise<std::vector<int16_t>>>();
+    std::future<std::vector<int16_t>> samples = result->get_future();
+    std::thread([bytes, result] {
+        std::vector<int16_t> pcm;
+        platform::decodeSound(bytes->data(), int(bytes->size()), rate, pcm);
+        result->set_value(std::move(pcm));
+    }).detach();
+    ASSERT_EQ(samples.wait_for(std::chrono::seconds(20)), std::future_status::ready) << "the decoder is stuck";
+    // 15 frames of 1152 samples at 48 kHz, less what the damaged tag cuts off:
+    // some sound comes out, and never more than the frames hold.
+    const size_t frames = samples.get().size() / 2;
+    EXPECT_GT(frames, 0u);
+    EXPECT_LE(frames, size_t(15 * 1152) * rate / 48000 + 1);
 }

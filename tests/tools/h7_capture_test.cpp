@@ -202,8 +202,8 @@ Rgb middleOfPicture(const std::string& jpeg) {
 }
 
 TEST(H7Capture, TheSamplePresentationShowsItsTitleCard) {
-    const fs::path root = fs::path(__FILE__).parent_path().parent_path().parent_path();
-    if (!fs::exists(root / "data/errortest.qms")) GTEST_SKIP() << "no sample presentation in " << root;
+    const fs::path root = HELIX7_SOURCE_DIR;
+    ASSERT_TRUE(fs::exists(root / "data/errortest.qms")) << "no sample presentation in " << root;
     const std::string shots = testDirectory() + "sample";
     const H7Result result = runH7("capture --fps 10 --at 10000,15000 --frames '" + shots + "'", root.string());
     ASSERT_EQ(result.status, 0) << result.err;
