@@ -6,9 +6,10 @@ CONTENT_BUILD ?= build-content
 FUZZ_BUILD ?= build-fuzz
 WIN_BUILD ?= build-win
 FUZZ_SECONDS ?= 60
-# Every target runs under these: inputs up to 1 MiB, and memory limits that a
-# reader bounded by a multiple of its input stays well inside.
-FUZZ_LIMITS := -rss_limit_mb=2048 -malloc_limit_mb=1536 -max_len=1048576
+# Every target runs under these: inputs up to 1 MiB, memory limits that a
+# reader bounded by a multiple of its input stays well inside, and a minute
+# for one input (inputs take milliseconds; one that takes longer is a finding).
+FUZZ_LIMITS := -rss_limit_mb=2048 -malloc_limit_mb=1536 -max_len=1048576 -timeout=60
 FUZZ_TARGETS := $(patsubst fuzz/%_fuzz.cpp,%,$(wildcard fuzz/*_fuzz.cpp))
 JOBS ?= $(shell nproc)
 WERROR := $(if $(CI),ON,OFF)
@@ -96,7 +97,7 @@ $(FUZZ_BUILD)/build.ninja:
 
 # Runs every fuzz/NAME_fuzz.cpp target for FUZZ_SECONDS each, on the corpus in
 # fuzz-corpus/NAME (seeded by NAME_seeds when there is one); a finding is
-# written to fuzz-corpus/NAME-crash-* and stops the run.
+# written to fuzz-corpus/NAME-crash-* (or -timeout-*, -oom-*) and stops the run.
 fuzz: deps $(FUZZ_BUILD)/build.ninja
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	@for name in $(FUZZ_TARGETS); do \
