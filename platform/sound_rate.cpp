@@ -9,17 +9,20 @@ namespace platform::sound_device {
 void appendAtRate(const int16_t* samples, int64_t frames, int channels, int fileRate, int rate,
                   std::vector<int16_t>& pcm) {
     if (frames <= 0) return;
+    const size_t start = pcm.size();
+    if (fileRate == rate && channels == 2) {
+        pcm.insert(pcm.end(), samples, samples + frames * 2);
+        return;
+    }
+    if (fileRate == rate) {
+        pcm.resize(start + size_t(frames) * 2);
+        for (int64_t i = 0; i < frames; ++i) pcm[start + size_t(i) * 2] = pcm[start + size_t(i) * 2 + 1] = samples[i];
+        return;
+    }
     const auto sample = [&](int64_t frame, int side) {
         frame = std::min(frame, frames - 1);
         return samples[size_t(frame * channels + (channels == 2 ? side : 0))];
     };
-    const size_t start = pcm.size();
-    if (fileRate == rate) {
-        pcm.resize(start + size_t(frames) * 2);
-        for (int64_t i = 0; i < frames; ++i)
-            for (int side = 0; side < 2; ++side) pcm[start + size_t(i) * 2 + side] = sample(i, side);
-        return;
-    }
     const int64_t count = frames * rate / fileRate;
     pcm.resize(start + size_t(count) * 2);
     for (int64_t i = 0; i < count; ++i) {

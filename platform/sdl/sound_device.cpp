@@ -127,6 +127,8 @@ int decodeMp3(const unsigned char* data, int length, int rate, std::vector<int16
     for (size_t i = 0; i < rateCount; ++i)
         mpg123_format(decoder, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
     try {
+        // About three frames per byte at common bit rates; low rates grow it.
+        pcm.reserve(size_t(length) * 3 * 2);
         if (mpg123_open_feed(decoder) == MPG123_OK && mpg123_feed(decoder, data, size_t(length)) == MPG123_OK)
             decodeFrames(decoder, rate, pcm);
         pcm.shrink_to_fit();
