@@ -62,7 +62,7 @@ awk '$1 >= 10000 { if (!n++) { low = high = start = $2 } low = $2 < low ? $2 : l
                    t = $1 / 60000; m = $2 / 1024; st += t; sm += m; stt += t * t; stm += t * m }
      END { if (n) printf "from 10 s on: %d marks, %.1f to %.1f MB (spread %.1f MB), last minus first %+.1f MB, trend %+.2f MB a minute\n",
                          n, low / 1024, high / 1024, (high - low) / 1024, (last - start) / 1024,
-                         n > 1 ? (n * stm - st * sm) / (n * stt - st * st) : 0 }' "$scratch/rss"
+                         (n > 1 ? (n * stm - st * sm) / (n * stt - st * st) : 0) }' "$scratch/rss"
 echo "h7 exit status $status"
 grep -E 'ERROR: AddressSanitizer' "$scratch/err" || true
 
