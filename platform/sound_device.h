@@ -24,7 +24,8 @@ void unlock();
 // device as 0; `mixedFrames` have been handed over so far.
 int64_t heardFrame(int64_t mixedFrames);
 
-// The whole MP3 as interleaved 16-bit stereo at `rate`; a SoundError code.
+// The whole MP3 as interleaved 16-bit stereo at `rate`, into `pcm`, which
+// is empty; a SoundError code.
 int decodeMp3(const unsigned char* data, int length, int rate, std::vector<int16_t>& pcm);
 
 // Shared by the backends (platform/sound_rate.cpp): appends `frames` frames of

@@ -271,6 +271,7 @@ bool skipStream(SoundStream* stream, int milliseconds) {
 
 bool decodeSound(const unsigned char* data, int length, int rate, std::vector<int16_t>& samples) {
     if (!data || length <= 0 || rate <= 0) return fail(soundInvalidParameter, false);
+    samples.clear();
     const int code = sound_device::decodeMp3(data, length, rate, samples);
     lastError = code;
     return code == soundOk;

@@ -115,7 +115,6 @@ int64_t heardFrame(int64_t) {
 // rate conversion, given a damaged LAME tag's delay and padding, can keep a
 // single call busy for minutes on a 3 KB file.
 int decodeMp3(const unsigned char* data, int length, int rate, std::vector<int16_t>& pcm) {
-    pcm.clear();
     int status = MPG123_OK;
     mpg123_handle* decoder = mpg123_new(nullptr, &status);
     if (!decoder) return soundOutOfMemory;

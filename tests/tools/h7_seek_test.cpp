@@ -31,7 +31,7 @@ size_t expectSameFrames(const std::string& seeking, const std::string& drawn) {
 // The sample presentation uses every kind of state a frame leaves for the
 // next: one-shot cameras, clear colours and animation restarts, colour fades,
 // tracks that move one key per frame, shape reveals, the sun's turn, seeded
-// pools, the sun's turn, OpenGL's lights and depth test. The times fall
+// pools, OpenGL's lights and depth test. The times fall
 // before, in and after each of them; at 2 frames per second a replayed
 // stretch is long against the frames drawn.
 TEST(H7Seek, FramesAfterASeekAreTheFramesDrawnFromZero) {
