@@ -27,9 +27,7 @@
 #include "media/screenshot.h"
 #include "script/player.h"
 #include "script/timeline.h"
-#include "shared/display_options.h"
 #include "shared/keys.h"
-#include "shared/picture_area.h"
 #include "shared/texture_numbers.h"
 #include "text/console.h"
 
@@ -37,7 +35,7 @@
 
 void drawFrame(int32_t timeMs) {
     clearBars();
-    if (blurPreview) glViewport(pictureArea.x, pictureArea.y, renderTargetSize(), renderTargetSize());
+    if (blurPreview) startBlurCapture();
     glClearColor(0.6f, 0.6f, 0.6f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     playTimeline(timeline, timeMs);

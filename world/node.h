@@ -47,6 +47,4 @@ struct Node {
     void samplePosition(int32_t timeMs);
     // Plays the track again from its first key at the next samplePosition.
     void restart();
-    // Back to the playback state of a freshly loaded node.
-    void rewind();
 };

@@ -20,9 +20,8 @@ void switchLight(const Light& light, bool on) {
         glDisable(GLenum(light.glLight));
 }
 
-void switchOffEnabledLights(const World& world) {
-    for (int32_t i = 0; i < world.lightCount; ++i)
-        if (world.lights[i].enabled) switchLight(world.lights[i], false);
+void switchOffLights(const World& world) {
+    for (int32_t i = 0; i < world.lightCount; ++i) switchLight(world.lights[i], false);
 }
 
 }  // namespace
@@ -54,7 +53,7 @@ void World::advanceMotion(int32_t timeMs) {
 void World::advance(int32_t timeMs) {
     advanceMotion(timeMs);
     advanceReveal(timeMs);
-    for (int32_t i = 0; i < lightCount; ++i) switchLight(lights[i], false);
+    switchOffLights(*this);
 }
 
 bool World::hasActiveCamera() const { return activeCamera >= 0 && activeCamera < cameraCount; }
@@ -80,23 +79,20 @@ void World::render(int32_t timeMs, TriangleSubmission submission) {
     }
 
     for (int32_t i = 0; i < bodyCount; ++i) bodies[i].draw(submission);
-    switchOffEnabledLights(*this);
+    switchOffLights(*this);
 
     glClear(GL_DEPTH_BUFFER_BIT);
     glDisable(GL_TEXTURE_2D);
     glColor3f(0.0f, 0.0f, 0.0f);
     drawShapes(timeMs);
-    switchOffEnabledLights(*this);
+    switchOffLights(*this);
 }
 
 void World::render() { render(presentationTime); }
 
 void World::selectCamera(int index) { activeCamera = index; }
 
-// The shapes' reveal and the lights' targets are left as they are.
-void World::resetAnimation(int32_t timeMs) {
-    console.print("looping once again....");
-    animationStartMs = timeMs;
+void World::restartTracks() {
     for (int32_t i = 0; i < bodyCount; ++i) bodies[i].node.restart();
     for (int32_t i = 0; i < cameraCount; ++i) {
         cameras[i].eye.restart();
@@ -105,9 +101,15 @@ void World::resetAnimation(int32_t timeMs) {
     for (int32_t i = 0; i < lightCount; ++i) lights[i].eye.restart();
 }
 
+// The shapes' reveal and the lights' targets are left as they are.
+void World::resetAnimation(int32_t timeMs) {
+    console.print("looping once again....");
+    animationStartMs = timeMs;
+    restartTracks();
+}
+
 void World::resetAnimation() { resetAnimation(presentationTime); }
 
-// The lights stay enabled (without GL_LIGHTING) until a world is drawn.
 void World::rewind() {
     animationStartMs = 0;
     activeCamera = 0;
@@ -116,14 +118,10 @@ void World::rewind() {
         shapes[i].revealStartMs = 0;
         shapes[i].revealed = false;
     }
-    for (int32_t i = 0; i < bodyCount; ++i) bodies[i].node.rewind();
-    for (int32_t i = 0; i < cameraCount; ++i) {
-        cameras[i].eye.rewind();
-        cameras[i].center.rewind();
-    }
-    for (int32_t i = 0; i < lightCount; ++i) lights[i].eye.rewind();
+    restartTracks();
 }
 
+// The lights stay enabled (without GL_LIGHTING) until a world is drawn.
 void World::printSummary() {
     for (int32_t i = 0; i < lightCount; ++i) lights[i].apply();
     char text[128];

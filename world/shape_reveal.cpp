@@ -35,11 +35,15 @@ int64_t World::revealLine(int32_t shapeIndex, const Line& line, int32_t t) {
     return line.vertexCount;
 }
 
+int32_t World::shownShapeCount() {
+    if (visibleShapeCount > shapeCount) visibleShapeCount = shapeCount;
+    return visibleShapeCount;
+}
+
 // Only the first of drawShapes' three passes can move the reveal on: the
 // later ones see the same time and the state the first one left.
 void World::advanceReveal(int32_t t) {
-    if (visibleShapeCount > shapeCount) visibleShapeCount = shapeCount;
-    const int32_t count = visibleShapeCount;
+    const int32_t count = shownShapeCount();
     for (int32_t j = 0; j < count; ++j)
         for (int32_t l = 0; l < shapes[j].lineCount; ++l) revealLine(j, shapes[j].lines[l], t);
 }
@@ -51,10 +55,8 @@ void World::drawShapes(int32_t t) {
     glDisable(GL_LIGHTING);
     glDisable(GL_COLOR_MATERIAL);
     glClear(GL_DEPTH_BUFFER_BIT);
-    glLineWidth(scaledLineWidth(6.0f));
 
-    if (visibleShapeCount > shapeCount) visibleShapeCount = shapeCount;
-    const int32_t count = visibleShapeCount;
+    const int32_t count = shownShapeCount();
     for (int pass = 0; pass < 3; ++pass) {
         const float c = float(pass) * passOffsetStep;
         const Vec3 offset{pass == 2 ? -c : c, c, c};

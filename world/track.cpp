@@ -47,9 +47,3 @@ void Node::restart() {
     finished = false;
     restartPending = true;
 }
-
-void Node::rewind() {
-    currentPositionKey = 0;
-    track.startTimeMs = 0;
-    restart();
-}

@@ -86,6 +86,10 @@ private:
     bool hasActiveCamera() const;
     void advanceMotion(int32_t timeMs);
     void advanceReveal(int32_t timeMs);
+    // The shapes in view, never more than there are.
+    int32_t shownShapeCount();
+    // Every body, camera and light track plays again from its first key.
+    void restartTracks();
     // Points of the line to draw, moving the reveal on when it is complete.
     int64_t revealLine(int32_t shapeIndex, const Line& line, int32_t timeMs);
 };
