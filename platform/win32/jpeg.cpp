@@ -14,7 +14,6 @@
 #include <wincodec.h>
 
 #include <algorithm>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -73,7 +72,6 @@ struct Picture {
                SUCCEEDED(decoder->GetContainerFormat(&container)) && container == GUID_ContainerFormatJpeg &&
                SUCCEEDED(decoder->GetFrame(0, frame.out())) && SUCCEEDED(frame->GetSize(&width, &height));
     }
-
 };
 
 // The frame header (any SOF marker but the DHT, JPG and DAC ones that share

@@ -23,16 +23,15 @@ namespace {
 
 constexpr int rate = 44100;
 
-std::vector<unsigned char> toneMp3(const std::string& name, double seconds, int fileRate, int channels) {
-    const std::string path = testDirectory() + name;
-    if (!writeToneMp3(path, seconds, fileRate, channels)) return {};
+std::vector<unsigned char> fileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-std::vector<unsigned char> fileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+std::vector<unsigned char> toneMp3(const std::string& name, double seconds, int fileRate, int channels) {
+    const std::string path = testDirectory() + name;
+    if (!writeToneMp3(path, seconds, fileRate, channels)) return {};
+    return fileBytes(path);
 }
 
 std::vector<int16_t> decoded(const std::vector<unsigned char>& bytes) {
