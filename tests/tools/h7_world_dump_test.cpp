@@ -104,10 +104,11 @@ TEST(H7Arguments, BadArgumentsExitWithTwoAndHelpWithZero) {
     for (const char* arguments : {"", "nonsense", "world", "world dump", "world dump a b", "world import m.obj",
                                   "world import m.obj -o w --memory-limit 0", "world import m.obj -o w --time-limit x",
                                   "check a b", "capture --fps 0", "capture --fps 1001", "capture --at 5,x",
-                                  "capture --from 10 --to 5", "capture --bogus 1"})
+                                  "capture --from 10 --to 5", "capture --bogus 1", "preview --fps 1e300",
+                                  "preview --fps 60.5", "preview --from nan", "preview --tempo 0", "preview a b"})
         EXPECT_EQ(runH7(arguments).status, 2) << arguments;
     for (const char* arguments : {"--help", "world --help", "world dump --help", "world import --help",
-                                  "check --help", "capture --help"}) {
+                                  "check --help", "capture --help", "preview --help"}) {
         const H7Result result = runH7(arguments);
         EXPECT_EQ(result.status, 0) << arguments;
         EXPECT_TRUE(contains(result.out, "usage: h7")) << arguments;

@@ -77,7 +77,6 @@ constexpr const char* usage =
     "written until then is complete (the video holds every frame drawn, with the\n"
     "sound of the whole span asked for), and the exit status is 3.\n";
 
-constexpr int maxFramesPerSecond = 1000;
 // The frame after the last time must still fit the clock's 32 bits.
 constexpr int64_t maxTimeMs = INT32_MAX - 1000;
 
@@ -96,15 +95,6 @@ struct CaptureOptions {
     std::string videoFile;
     std::string consoleFile;
 };
-
-bool parseNumber(const char* text, int64_t low, int64_t high, int64_t& value) {
-    char* end = nullptr;
-    errno = 0;
-    const long long parsed = std::strtoll(text, &end, 10);
-    if (errno || end == text || *end != '\0' || parsed < low || parsed > high) return false;
-    value = parsed;
-    return true;
-}
 
 bool parseTimes(const char* text, std::vector<int64_t>& times) {
     std::string list = text;

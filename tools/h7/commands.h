@@ -2,12 +2,16 @@
 // returns the process exit status: 0 success, 1 a failure of the input,
 // 2 bad arguments, 3 stopped by a signal before the end.
 #pragma once
+#include <cstdint>
 #include <string>
 
 constexpr int exitSuccess = 0;
 constexpr int exitInputFailure = 1;
 constexpr int exitBadArguments = 2;
 constexpr int exitStopped = 3;
+
+// The most frames per second of presentation time a capture or preview draws.
+constexpr int maxFramesPerSecond = 1000;
 
 int runWorldDump(int argc, char** argv);
 int runWorldImport(int argc, char** argv);
@@ -19,6 +23,9 @@ int runTimeline(int argc, char** argv);
 // Prints "h7: MESSAGE" and the hint to --help on standard error; returns
 // exitBadArguments.
 int usageError(const char* command, const char* message);
+// Reads TEXT whole as a decimal integer from LOW to HIGH into VALUE; false
+// (VALUE untouched) for anything else.
+bool parseNumber(const char* text, int64_t low, int64_t high, int64_t& value);
 // True when the arguments ask for help ("-h" or "--help").
 bool wantsHelp(int argc, char** argv);
 // Makes DIRECTORY, the presentation's folder, the working directory, whose

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <unistd.h>
 
@@ -49,6 +50,15 @@ int runWorld(int argc, char** argv) {
 int usageError(const char* command, const char* message) {
     std::fprintf(stderr, "h7: %s\nRun \"h7 %s --help\" for usage.\n", message, command);
     return exitBadArguments;
+}
+
+bool parseNumber(const char* text, int64_t low, int64_t high, int64_t& value) {
+    char* end = nullptr;
+    errno = 0;
+    const long long parsed = std::strtoll(text, &end, 10);
+    if (errno || end == text || *end != '\0' || parsed < low || parsed > high) return false;
+    value = parsed;
+    return true;
 }
 
 bool wantsHelp(int argc, char** argv) {

@@ -57,6 +57,15 @@ struct PreviewOptions {
     int64_t fromMs = 0;
 };
 
+// Beats per minute, above 0 and at most 1000.
+bool parseTempo(const char* text, double& tempo) {
+    char* end = nullptr;
+    const double value = std::strtod(text, &end);
+    if (end == text || *end != '\0' || !(value > 0 && value <= 1000)) return false;
+    tempo = value;
+    return true;
+}
+
 int parseOptions(int argc, char** argv, PreviewOptions& options) {
     bool directoryGiven = false;
     for (int i = 0; i < argc; ++i) {
@@ -69,16 +78,14 @@ int parseOptions(int argc, char** argv, PreviewOptions& options) {
         }
         if (i + 1 == argc) return usageError("preview", (option + ": unknown option or missing value").c_str());
         const char* value = argv[++i];
-        char* end = nullptr;
-        const double number = std::strtod(value, &end);
-        const bool whole = end != value && *end == '\0' && number == double(int64_t(number));
         const std::string bad = "bad value for " + option + ": " + value;
-        if (option == "--fps" && whole && number >= 1 && number <= 1000)
+        int64_t number = 0;
+        if (option == "--fps" && parseNumber(value, 1, maxFramesPerSecond, number))
             options.framesPerSecond = int(number);
-        else if (option == "--tempo" && end != value && *end == '\0' && number > 0 && number <= 1000)
-            options.tempo = number;
-        else if (option == "--from" && whole && number >= 0 && number <= presentationEndMs)
-            options.fromMs = int64_t(number);
+        else if (option == "--tempo" && parseTempo(value, options.tempo))
+            continue;
+        else if (option == "--from" && parseNumber(value, 0, presentationEndMs, number))
+            options.fromMs = number;
         else if (option == "--fps" || option == "--tempo" || option == "--from")
             return usageError("preview", bad.c_str());
         else

@@ -125,14 +125,6 @@ int importModel(const ImportOptions& options) {
     return exitSuccess;
 }
 
-// A whole number from 1 to `largest`, or 0.
-long positiveNumber(const char* text, long largest) {
-    char* end = nullptr;
-    errno = 0;
-    const long value = std::strtol(text, &end, 10);
-    return errno == 0 && end != text && *end == '\0' && value >= 1 && value <= largest ? value : 0;
-}
-
 // 0 when the arguments hold what an import needs, else the exit status.
 int parseOptions(int argc, char** argv, ImportOptions& options) {
     for (int i = 0; i < argc; ++i) {
@@ -146,8 +138,8 @@ int parseOptions(int argc, char** argv, ImportOptions& options) {
             options.directory = argv[++i];
         } else if (argument == "--memory-limit" || argument == "--time-limit") {
             const bool memory = argument == "--memory-limit";
-            const long value = positiveNumber(argv[++i], memory ? 1L << 30 : 1L << 20);
-            if (value == 0) return usageError("world import", (argument + " needs a positive whole number").c_str());
+            int64_t value = 0;
+            if (!parseNumber(argv[++i], 1, memory ? 1L << 30 : 1L << 20, value)) return usageError("world import", (argument + " needs a positive whole number").c_str());
             if (memory)
                 options.limits.memoryMegabytes = value;
             else
