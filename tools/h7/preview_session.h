@@ -36,7 +36,6 @@ public:
 
     int64_t nextFrameTimeMs() const;
     int64_t shownTimeMs() const;  // of the frame drawn last
-    int rate() const { return framesPerSecond; }
     // What h7 check finds in the script as last loaded.
     const std::vector<Finding>& findings() const { return lastFindings; }
 

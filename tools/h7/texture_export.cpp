@@ -4,6 +4,7 @@
 #include "tools/h7/texture_export.h"
 
 #include "platform/jpeg.h"
+#include "world/material.h"
 
 #include <stb_image.h>
 #include <stb_image_write.h>
@@ -19,7 +20,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int jpegQuality = 90;
-constexpr size_t worldNameLimit = 499;  // a map file name holds 500 bytes with its zero
+constexpr size_t worldNameLimit = mapFileNameSize - 1;  // with its terminating zero
 
 struct Picture {
     int width = 0;
@@ -174,15 +175,15 @@ std::string TextureExport::convert(const std::string& name) {
         return "";
     }
     const fs::path jpeg = freePictureFile(stem);
-    if (!stbi_write_jpg(jpeg.c_str(), picture.width, picture.height, 3, picture.rgb.data(), jpegQuality)) {
-        warn(name, "cannot be written as " + jpeg.string());
-        return "";
-    }
     std::error_code error;
     fs::path worldName = fs::relative(fs::absolute(jpeg), fs::absolute(places.directory), error);
     if (error || worldName.empty()) worldName = fs::absolute(jpeg);
     if (worldName.generic_string().size() > worldNameLimit) {
         warn(name, "gets a path longer than a world keeps (" + worldName.generic_string() + ")");
+        return "";
+    }
+    if (!stbi_write_jpg(jpeg.c_str(), picture.width, picture.height, 3, picture.rgb.data(), jpegQuality)) {
+        warn(name, "cannot be written as " + jpeg.string());
         return "";
     }
     ++converted;

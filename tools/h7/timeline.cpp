@@ -70,7 +70,6 @@ int runTimeline(int argc, char** argv) {
     picture.script = &script;
     checkScript(scriptName.c_str(), !scriptGiven, picture.findings);
     picture.soundtrack = soundtrackSamples();
-    picture.soundRate = soundtrackRate;
 
     std::FILE* file = std::fopen(output.c_str(), "wb");
     const std::string svg = timelineSvg(picture);

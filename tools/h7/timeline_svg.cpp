@@ -1,6 +1,7 @@
 #include "tools/h7/timeline_svg.h"
 
 #include "app/frame_loop.h"
+#include "media/soundtrack_file.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,12 +24,18 @@ constexpr double laneHeight = 18.0;
 constexpr double rowGap = 8.0;
 
 std::string format(const char* pattern, ...) __attribute__((format(printf, 1, 2)));
+// Sized to fit: a cut element would leave the whole picture broken.
 std::string format(const char* pattern, ...) {
-    char text[512];
     va_list arguments;
     va_start(arguments, pattern);
-    std::vsnprintf(text, sizeof text, pattern, arguments);
+    va_list measuring;
+    va_copy(measuring, arguments);
+    const int length = std::vsnprintf(nullptr, 0, pattern, measuring);
+    va_end(measuring);
+    std::string text(size_t(std::max(length, 0)) + 1, '\0');
+    std::vsnprintf(text.data(), text.size(), pattern, arguments);
     va_end(arguments);
+    text.pop_back();
     return text;
 }
 
@@ -125,8 +132,8 @@ void waveform(std::string& svg, const TimelinePicture& picture, double seconds) 
     std::string path;
     const int columns = int(seconds * pixelsPerSecond);
     for (int column = 0; column < columns; ++column) {
-        const int64_t first = int64_t(column / pixelsPerSecond * picture.soundRate);
-        const int64_t last = int64_t((column + 1) / pixelsPerSecond * picture.soundRate);
+        const int64_t first = int64_t(column / pixelsPerSecond * soundtrackRate);
+        const int64_t last = int64_t((column + 1) / pixelsPerSecond * soundtrackRate);
         int peak = 0;
         for (int64_t f = first; f < last; f += 7) {
             const int64_t at = f % frames;
@@ -203,16 +210,15 @@ std::string timelineSvg(const TimelinePicture& picture) {
         y += height + rowGap;
     }
 
-    // Problems that belong to no bar: declarations, unknown lines, the script.
-    std::vector<const Finding*> listed;
-    for (const Finding& finding : picture.findings) listed.push_back(&finding);
+    // Every finding of h7 check, listed under the rows.
     double problemsTop = y + 12;
     std::string problems;
-    if (!listed.empty()) problems += format("<text x=\"8\" y=\"%.1f\" class=\"head\">h7 check</text>\n", problemsTop);
-    for (const Finding* finding : listed) {
+    if (!picture.findings.empty())
+        problems += format("<text x=\"8\" y=\"%.1f\" class=\"head\">h7 check</text>\n", problemsTop);
+    for (const Finding& finding : picture.findings) {
         problemsTop += 16;
         problems += format("<text x=\"8\" y=\"%.1f\" class=\"%s\">%s</text>\n", problemsTop,
-                           finding->warning ? "warning" : "problem", escaped(finding->text()).c_str());
+                           finding.warning ? "warning" : "problem", escaped(finding.text()).c_str());
     }
 
     // The declarations, beside the rows.

@@ -16,7 +16,6 @@ struct TimelinePicture {
     std::vector<Finding> findings;
     // Interleaved 16-bit stereo at soundtrackRate; empty: no waveform.
     std::vector<int16_t> soundtrack;
-    int soundRate = 44100;
 };
 
 // The SVG document. Bars carry data-line (the script line) and the ruler's
