@@ -86,7 +86,6 @@ struct CaptureOptions {
     int framesPerSecond = 60;
     int64_t fromMs = 0;
     int64_t toMs = presentationEndMs;
-    int64_t soundToMs = -1;  // where the video's sound ends: toMs unless a segment says otherwise
     int segment = 0;         // --segment K/N, K from 1; 0 for the whole range
     int segmentCount = 0;
     bool lossless = false;
@@ -135,7 +134,6 @@ void narrowToSegment(CaptureOptions& options) {
     const int64_t end = from + span * k / n;  // the next piece's start
     options.fromMs = from + span * (k - 1) / n;
     if (k < n) options.toMs = end - 1;
-    options.soundToMs = k < n ? end : options.toMs;
 }
 
 int parseOptions(int argc, char** argv, CaptureOptions& options) {
@@ -176,7 +174,6 @@ int parseOptions(int argc, char** argv, CaptureOptions& options) {
     }
     if (options.fromMs > options.toMs) return usageError("capture", "--from is after --to");
     if (options.segment > 0) narrowToSegment(options);
-    if (options.soundToMs < 0) options.soundToMs = options.toMs;
     // H.264 in yuv420p keeps colour for 2 x 2 pixels at a time.
     if (!options.videoFile.empty() && (options.size.width % 2 || options.size.height % 2))
         return usageError("capture", "a video needs an even width and height (--size)");
@@ -240,6 +237,11 @@ struct Outputs {
     bool videoStarted = false;
 };
 
+// Where the video's sound ends: a segment's runs on to where the next one's begins.
+int64_t soundEndMs(const CaptureOptions& options) {
+    return options.segment > 0 && options.segment < options.segmentCount ? options.toMs + 1 : options.toMs;
+}
+
 bool openOutputs(const CaptureOptions& options, const FrameSoundtrack& soundtrack, Outputs& outputs) {
     if (!options.framesDirectory.empty()) {
         std::error_code error;
@@ -253,7 +255,7 @@ bool openOutputs(const CaptureOptions& options, const FrameSoundtrack& soundtrac
     if (!options.videoFile.empty()) {
         const VideoRequest request{options.videoFile, displayOptions.width, displayOptions.height,
                                    options.framesPerSecond, &soundtrack.samples(), soundtrackRate,
-                                   int(options.fromMs), int(options.soundToMs), options.lossless};
+                                   int(options.fromMs), int(soundEndMs(options)), options.lossless};
         if (soundtrack.samples().empty()) std::fprintf(stderr, "h7: no soundtrack to play; the video has no sound\n");
         if (!outputs.video.start(request)) return false;
         outputs.videoStarted = true;
