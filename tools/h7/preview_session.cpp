@@ -44,7 +44,11 @@ void PreviewSession::drawNextFrame() {
 
 void PreviewSession::skipTo(int64_t timeMs) {
     const int64_t due = std::max(nextFrame, firstFrameAtOrAfter(timeMs, framesPerSecond));
-    replayFrames(nextFrame, due, framesPerSecond);
+    if (due == nextFrame) return;
+    // The frame before the due one is drawn, unseen, so that the due one
+    // starts from the OpenGL state a drawn frame hands on (as in a capture).
+    replayFrames(nextFrame, due - 1, framesPerSecond);
+    drawFrame(int32_t(frameTimeMs(due - 1, framesPerSecond)));
     nextFrame = due;
 }
 

@@ -24,7 +24,8 @@ public:
     void seek(int64_t timeMs);
     // Draws the next frame into the back buffer and moves on.
     void drawNextFrame();
-    // Lets the frames before the one due at timeMs pass without drawing them.
+    // Lets the frames before the one due at timeMs pass, drawing only the
+    // last of them, unseen.
     void skipTo(int64_t timeMs);
     // Draws the last frame drawn once more (after rebuilding its state).
     void redraw();
