@@ -4,12 +4,12 @@
 #include "tools/h7/texture_export.h"
 
 #include "platform/jpeg.h"
+#include "platform/windows_path.h"
 #include "world/material.h"
 
 #include <stb_image.h>
 #include <stb_image_write.h>
 
-#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
@@ -75,36 +75,26 @@ std::string lowerCase(std::string text) {
     return text;
 }
 
-// `relative` followed from `base` one component at a time; a component
-// missing as spelled takes the entry of its directory that differs only in
-// letter case. Empty when no regular file is found.
-fs::path followIgnoringCase(fs::path at, const fs::path& relative) {
+// The regular file at `path` as Windows would find it (backslashes, another
+// letter case; the first match in byte order), or empty.
+fs::path existingFile(const fs::path& path) {
+    const platform::ResolvedPath resolved = platform::resolveWindowsPath(path.string());
+    const bool matched = resolved.match != platform::PathMatch::missing &&
+                         resolved.match != platform::PathMatch::tooManyEntries;
     std::error_code error;
-    for (const fs::path& component : relative) {
-        fs::path next = at / component;
-        if (!fs::exists(next, error)) {
-            const std::string wanted = lowerCase(component.string());
-            next.clear();
-            for (const auto& entry : fs::directory_iterator(at, error))
-                if (lowerCase(entry.path().filename().string()) == wanted) next = entry.path();
-            if (next.empty()) return {};
-        }
-        at = next;
-    }
-    return fs::is_regular_file(at, error) ? at : fs::path();
+    return matched && fs::is_regular_file(resolved.path, error) ? fs::path(resolved.path) : fs::path();
 }
 
 // Texture names are written on other machines: backslashes, absolute paths of
 // the author's disk, another letter case. Tried in turn: the name as an
 // absolute path, beside the model, and its last component beside the model.
-fs::path findTexture(fs::path modelDirectory, std::string name) {
-    std::replace(name.begin(), name.end(), '\\', '/');
+fs::path findTexture(fs::path modelDirectory, const std::string& name) {
     if (modelDirectory.empty()) modelDirectory = ".";
-    const fs::path named(name);
+    const fs::path named(platform::withSlashes(name));
     fs::path found;
-    if (named.is_absolute()) found = followIgnoringCase(named.root_path(), named.relative_path());
-    if (found.empty()) found = followIgnoringCase(modelDirectory, named.relative_path());
-    if (found.empty()) found = followIgnoringCase(modelDirectory, named.filename());
+    if (named.is_absolute()) found = existingFile(named);
+    if (found.empty()) found = existingFile(modelDirectory / named.relative_path());
+    if (found.empty()) found = existingFile(modelDirectory / named.filename());
     return found;
 }
 
