@@ -82,6 +82,27 @@ TEST_F(PreviewSessionTest, AnEditedColourLineAndWorldShowInTheNextFrameAtTheSame
     EXPECT_TRUE(sameFrame(tunnel, freshFrame(2100)));
 }
 
+// The gallery's maps are missing at first; once they arrive, its bodies show them.
+TEST_F(PreviewSessionTest, AWorldsMapImagesAreWatchedToo) {
+    const std::string dir = makeDataDirectory("preview-maps");
+    fs::copy_file(sourceRoot / "data/worlds/gallery.h7w", dir + "/data/scene.h7w");
+    writeText(dir + "/data/errortest.qms", script("255 0 0"));
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+
+    PreviewSession session(20);
+    ASSERT_TRUE(session.load());
+    session.seek(2000);
+    session.drawNextFrame();
+    const FrameBytes unmapped = readFrameBytes();
+
+    fs::copy(sourceRoot / "data/textures", dir + "/data/textures");
+    ASSERT_TRUE(session.reloadIfChanged());
+    session.drawNextFrame();
+    const FrameBytes mapped = readFrameBytes();
+    EXPECT_FALSE(sameFrame(mapped, unmapped));
+    EXPECT_TRUE(sameFrame(mapped, freshFrame(2050)));
+}
+
 TEST_F(PreviewSessionTest, TheScriptsProblemsAreReportedAsFileAndLine) {
     const std::string dir = makeDataDirectory("preview-problems");
     writeText(dir + "/data/errortest.qms", "createColorRGB 0 : 1 2 3\nfadeScene 0 0 1\n");

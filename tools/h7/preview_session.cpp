@@ -3,9 +3,6 @@
 #include "app/frame_loop.h"
 #include "app/seek.h"
 #include "app/startup.h"
-#include "platform/file_bytes.h"
-#include "platform/windows_path.h"
-#include "script/parse.h"
 #include "text/console.h"
 
 #include <algorithm>
@@ -26,8 +23,7 @@ void stat(const std::string& path, std::filesystem::file_time_type& written, uin
 
 bool PreviewSession::load() {
     if (!loadPresentation()) return false;
-    reportFindings();
-    watchNamedFiles();
+    checkAndWatch();
     seek(0);
     return true;
 }
@@ -68,35 +64,26 @@ bool PreviewSession::reloadIfChanged() {
     const int64_t resumeAt = nextFrameTimeMs();
     // Numbers from the first picture on again, so reloading never runs out.
     if (!reloadPresentation()) std::fprintf(stderr, "h7: the scene script cannot be read; nothing to show\n");
-    reportFindings();
-    watchNamedFiles();
+    checkAndWatch();
     seek(resumeAt);
     return true;
 }
 
-// On the console overlay and on standard error, as FILE:LINE: message.
-void PreviewSession::reportFindings() {
+// Reports what h7 check finds, on the console overlay and on standard error
+// as FILE:LINE: message, and watches every file the check reached.
+void PreviewSession::checkAndWatch() {
     lastFindings.clear();
-    checkScript(scriptFileName, false, lastFindings);
+    std::vector<std::string> reached;
+    checkScript(scriptFileName, false, lastFindings, &reached);
     for (const Finding& finding : lastFindings) {
         const std::string text = finding.text();
         std::fprintf(stderr, "%s\n", text.c_str());
         console.print(text.c_str());
     }
-}
-
-void PreviewSession::watchNamedFiles() {
-    std::vector<std::string> paths = {platform::resolveWindowsPath(scriptFileName).path};
-    const FileBytes script = readWholeFile(paths.front().c_str());
-    if (script.failure == FileFailure::none)
-        for (const ScriptLine& line : parseScript(script.text()).lines)
-            for (int k = 0; line.keyword && k < line.keyword->valueCount && k < line.supplied; ++k) {
-                const Role role = line.keyword->values[k].role;
-                if (role == Role::worldFile || role == Role::imageFile)
-                    paths.push_back(platform::resolveWindowsPath(line.values[size_t(k)].text.c_str()).path);
-            }
     watched.clear();
-    for (const std::string& path : paths) {
+    for (const std::string& path : reached) {
+        const auto same = [&](const WatchedFile& file) { return file.path == path; };
+        if (std::any_of(watched.begin(), watched.end(), same)) continue;
         WatchedFile file{path, {}, 0};
         stat(path, file.written, file.size);
         watched.push_back(file);

@@ -47,8 +47,7 @@ private:
         uintmax_t size = 0;
     };
 
-    void reportFindings();
-    void watchNamedFiles();
+    void checkAndWatch();
     std::string changedFile() const;
 
     int framesPerSecond;

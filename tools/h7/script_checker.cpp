@@ -33,8 +33,9 @@ class ScriptChecker {
 public:
     // With `withPlayerFiles` the names of the player's fixed files are checked
     // too (the script is the player's own).
-    ScriptChecker(const char* fileName, bool withPlayerFiles, std::vector<Finding>& findings)
-        : fileName(fileName), withPlayerFiles(withPlayerFiles), findings(findings) {}
+    ScriptChecker(const char* fileName, bool withPlayerFiles, std::vector<Finding>& findings,
+                  std::vector<std::string>* reachedFiles)
+        : fileName(fileName), withPlayerFiles(withPlayerFiles), findings(findings), reachedFiles(reachedFiles) {}
 
     // False when the script cannot be read at all (after saying so).
     bool run();
@@ -54,6 +55,7 @@ private:
     std::string fileName;
     const bool withPlayerFiles;
     std::vector<Finding>& findings;
+    std::vector<std::string>* reachedFiles;
     int lineNumber = 0;
     ScriptCounts counts;
     std::vector<std::unique_ptr<World>> worlds;  // loaded at their createScene line
@@ -85,6 +87,7 @@ void ScriptChecker::warning(const char* format, ...) {
 // way Windows finds files finds it.
 std::string ScriptChecker::found(const char* named, const char* what) {
     const platform::ResolvedPath resolved = platform::resolveWindowsPath(named);
+    if (reachedFiles) reachedFiles->push_back(resolved.path);
     switch (resolved.match) {
     case platform::PathMatch::windowsOnly:
         warning("%s %s is found only as Windows finds it; the file is %s", what, named, resolved.path.c_str());
@@ -242,6 +245,7 @@ bool ScriptChecker::run() {
     fileName = platform::resolveWindowsPath(named).path;
     const FileBytes file = readWholeFile(fileName.c_str());
     if (file.failure != FileFailure::none) {
+        if (reachedFiles) reachedFiles->push_back(fileName);
         std::fprintf(stderr, "h7: cannot open scene script %s: %s\n", named.c_str(), file.reason.c_str());
         return false;
     }
@@ -264,7 +268,8 @@ std::string Finding::text() const {
     return where + (warning ? " warning: " : " ") + message;
 }
 
-bool checkScript(const char* fileName, bool withPlayerFiles, std::vector<Finding>& findings) {
-    ScriptChecker checker(fileName, withPlayerFiles, findings);
+bool checkScript(const char* fileName, bool withPlayerFiles, std::vector<Finding>& findings,
+                 std::vector<std::string>* reachedFiles) {
+    ScriptChecker checker(fileName, withPlayerFiles, findings, reachedFiles);
     return checker.run();
 }

@@ -17,5 +17,8 @@ struct Finding {
 // Reads the scene script as the player does and appends every problem and
 // warning in file order. False when the script cannot be read at all (said on
 // standard error). With `withPlayerFiles` the player's fixed files are
-// looked for too.
-bool checkScript(const char* fileName, bool withPlayerFiles, std::vector<Finding>& findings);
+// looked for too. `reachedFiles`, when given, gets every file the check looks
+// for (the script, its worlds and pictures, the worlds' maps) as the player
+// would open it, found or not.
+bool checkScript(const char* fileName, bool withPlayerFiles, std::vector<Finding>& findings,
+                 std::vector<std::string>* reachedFiles = nullptr);
