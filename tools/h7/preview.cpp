@@ -94,7 +94,8 @@ int parseOptions(int argc, char** argv, PreviewOptions& options) {
     return exitSuccess;
 }
 
-// Presentation time on the steady timer: it stands while paused and jumps on seeks.
+// Presentation time on the steady timer: it stands while paused and jumps on
+// seeks. The pause is the engine's own (shared/clock.h), which the drawing sees.
 class PreviewClock {
 public:
     int64_t now() const { return paused ? heldMs : heldMs + elapsedMs(); }
@@ -115,7 +116,6 @@ private:
     }
     Clock::time_point started = Clock::now();
     int64_t heldMs = 0;
-    bool paused = false;
 };
 
 // The loop range: marks set one after the other, A then B.
@@ -207,7 +207,6 @@ private:
         if (homeKey.pressed(keys[VK_HOME])) jump(0);
         if (pauseKey.pressed(keys['P'])) {
             clock.togglePause();
-            ::paused = clock.isPaused();
             // Resumes after the frame shown; a pause shows it with the mark.
             if (!clock.isPaused()) clock.set(session.nextFrameTimeMs());
             redrawPending = clock.isPaused();
@@ -244,7 +243,6 @@ private:
         if (due > presentationEndMs) {
             // The show is over: hold its last frame.
             clock.togglePause();
-            ::paused = true;
             return false;
         }
         session.skipTo(due);
