@@ -5,20 +5,26 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 namespace {
 
-// The number after `attribute="` in the element that holds `marker`.
-double attributeOf(const std::string& svg, const std::string& marker, const std::string& attribute) {
+// The element (its opening tag) that holds `marker`.
+std::string elementOf(const std::string& svg, const std::string& marker) {
     const size_t at = svg.find(marker);
     if (at == std::string::npos) {
         ADD_FAILURE() << "no " << marker;
-        return -1;
+        return {};
     }
     const size_t begin = svg.rfind('<', at);
-    const size_t end = svg.find('>', at);
-    const std::string element = svg.substr(begin, end - begin);
+    return svg.substr(begin, svg.find('>', at) - begin);
+}
+
+// The number after `attribute="` in the element that holds `marker`.
+double attributeOf(const std::string& svg, const std::string& marker, const std::string& attribute) {
+    const std::string element = elementOf(svg, marker);
+    if (element.empty()) return -1;
     const size_t value = element.find(" " + attribute + "=\"");
     if (value == std::string::npos) {
         ADD_FAILURE() << "no " << attribute << " in " << element;
@@ -47,26 +53,40 @@ TEST(H7Timeline, BarsAndMarksStandAtTheirTimesOnTheRuler) {
 
     struct Case {
         int line;
-        int startSecond;
+        double start;
         double seconds;
     };
     const double secondWidth = tickX(svg, 1) - tickX(svg, 0);
     ASSERT_GT(secondWidth, 0);
-    for (Case c : {Case{2, 10, 10}, Case{4, 30, 19.5}, Case{5, 60, 1}}) {
+    for (Case c : {Case{2, 10, 10}, Case{4, 30.5, 19.5}, Case{5, 60, 1}}) {
         SCOPED_TRACE(c.line);
         const std::string bar = "class=\"event\" data-line=\"" + std::to_string(c.line) + "\"";
-        const double start = c.line == 4 ? tickX(svg, 30) + secondWidth / 2 : tickX(svg, c.startSecond);
-        EXPECT_NEAR(attributeOf(svg, bar, "x"), start, 0.1);
+        EXPECT_NEAR(attributeOf(svg, bar, "x"), tickX(svg, 0) + c.start * secondWidth, 0.1);
         EXPECT_NEAR(attributeOf(svg, bar, "width"), c.seconds * secondWidth, 0.1);
     }
     EXPECT_NE(svg.find("class=\"oneshot\" data-line=\"3\" d=\"M" + std::to_string(int(tickX(svg, 42)))),
               std::string::npos) << "the one-shot clearColor at 42 s";
     // Colour 7 is not declared: its bar and the checker's line are red.
-    EXPECT_NE(svg.find("data-line=\"5\" x=\"" ), std::string::npos);
-    EXPECT_NE(svg.find("fill=\"#f6c4c4\" stroke=\"#d00000\""), std::string::npos);
+    EXPECT_NE(elementOf(svg, "class=\"event\" data-line=\"5\"").find("fill=\"#f6c4c4\" stroke=\"#d00000\""),
+              std::string::npos);
+    EXPECT_EQ(elementOf(svg, "class=\"event\" data-line=\"2\"").find("#d00000"), std::string::npos);
     EXPECT_NE(svg.find("class=\"problem\">data/errortest.qms:5: colour 7 is not declared"), std::string::npos);
     EXPECT_NE(svg.find("createColorRGB 0 : 255 0 0"), std::string::npos) << "the declarations beside";
     EXPECT_NE(svg.find("<path d=\"M"), std::string::npos) << "the waveform";
+}
+
+// A finding longer than any fixed buffer (it names a script deep in long
+// folders) is written whole, and the picture stays whole.
+TEST(H7Timeline, ALongFindingIsListedWhole) {
+    const std::string dir = makeDataDirectory("timeline-long");
+    const std::string folder = std::string(200, 'a') + "/" + std::string(200, 'b') + "/" + std::string(200, 'c');
+    std::filesystem::create_directories(dir + "/" + folder);
+    writeText(dir + "/" + folder + "/show.qms", "fadeScene 0 1\n");
+    ASSERT_EQ(runH7("timeline " + folder + "/show.qms -o picture.svg", dir).status, 0);
+    const std::string svg = readText(dir + "/picture.svg");
+    EXPECT_NE(svg.find(">" + folder + "/show.qms:1: unknown keyword 'fadeScene'; the line is ignored</text>"),
+              std::string::npos);
+    EXPECT_EQ(svg.substr(svg.find_last_not_of('\n') - 5, 6), "</svg>");
 }
 
 TEST(H7Timeline, WithoutAnOutputFileItIsAUsageError) {
