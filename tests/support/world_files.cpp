@@ -7,6 +7,10 @@
 
 #include <GL/gl.h>
 
+#include <fstream>
+#include <iterator>
+#include <vector>
+
 std::string saveWorld(const WorldWriter& writer, const std::string& name) {
     std::string path = testDirectory() + name;
     EXPECT_TRUE(writer.save(path)) << path;
@@ -16,6 +20,13 @@ std::string saveWorld(const WorldWriter& writer, const std::string& name) {
 std::string readWritten(World& world, const WorldWriter& writer) {
     const std::vector<unsigned char>& bytes = writer.bytes();
     return readWorldBytes(world, bytes.data(), bytes.size(), "test.wld");
+}
+
+std::string readWorldFile(World& world, const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (!in && !in.eof()) return "cannot read " + path;
+    return readWorldBytes(world, bytes.data(), bytes.size(), path.c_str());
 }
 
 void expectConstructionDefaults(const World& world) {

@@ -13,5 +13,9 @@ std::string saveWorld(const WorldWriter& writer, const std::string& name);
 // steps; returns what was damaged, empty for a sound file.
 std::string readWritten(World& world, const WorldWriter& writer);
 
+// Reads the world file at `path` as written, without post-load steps; returns
+// what was damaged (or that the file cannot be read), empty for a sound file.
+std::string readWorldFile(World& world, const std::string& path);
+
 // Asserts that world holds nothing but what a new World holds.
 void expectConstructionDefaults(const World& world);

@@ -3,6 +3,7 @@
 // beside the world.
 #include "platform/jpeg.h"
 #include "support/temp_dir.h"
+#include "support/world_files.h"
 #include "tools/h7_run.h"
 #include "world/loader.h"
 #include "world/world.h"
@@ -16,13 +17,6 @@
 
 namespace {
 
-void readBack(const std::string& path, World& world) {
-    const std::string bytes = readText(path);
-    const std::string damage =
-        readWorldBytes(world, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), path.c_str());
-    ASSERT_EQ(damage, "");
-}
-
 // Imports `model` (a file in the test directory, which is also the
 // presentation directory) and reads the world back without post-load steps.
 H7Result importAndRead(const std::string& model, World& world, const std::string& options = "") {
@@ -30,7 +24,9 @@ H7Result importAndRead(const std::string& model, World& world, const std::string
     const H7Result result =
         runH7("world import " + options + " -C '" + dir + "' '" + dir + model + "' -o '" + dir + model + ".wld'");
     EXPECT_EQ(result.status, 0) << result.err;
-    if (result.status == 0) readBack(dir + model + ".wld", world);
+    if (result.status == 0) {
+        EXPECT_EQ(readWorldFile(world, dir + model + ".wld"), "");
+    }
     return result;
 }
 
@@ -230,7 +226,7 @@ TEST(H7WorldImport, TexturesBecomeJpegFilesBesideTheWorldNamedFromThePresentatio
     EXPECT_EQ(result.err,
               "h7: model/house.obj: texture 'missing.png' is not found: its material is drawn without it\n");
     World world;
-    readBack(dir + "/data/worlds/house.h7w", world);
+    ASSERT_EQ(readWorldFile(world, dir + "/data/worlds/house.h7w"), "");
     ASSERT_EQ(world.bodyCount, 4);
     const std::pair<const char*, Swatch> expected[] = {
         {"data/worlds/house_Brick.jpg", brick},

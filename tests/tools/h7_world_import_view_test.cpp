@@ -4,6 +4,8 @@
 // player draws of the imported worlds.
 #include "support/mp3_fixture.h"
 #include "support/temp_dir.h"
+#include "support/scaled_picture.h"
+#include "support/world_files.h"
 #include "tools/h7_run.h"
 #include "world/loader.h"
 #include "world/world.h"
@@ -16,17 +18,14 @@
 
 namespace {
 
+// Where importInto writes the world of MODEL, relative to the presentation's directory.
+std::string worldOf(const std::string& model) { return "data/" + model.substr(0, model.find('.')) + ".h7w"; }
+
 // Imports dir/MODEL into dir/data/NAME.h7w, the presentation's directory being dir.
 H7Result importInto(const std::string& dir, const std::string& model, const std::string& options = "") {
-    const std::string world = "data/" + model.substr(0, model.find('.')) + ".h7w";
+    const std::string world = worldOf(model);
     return runH7("world import " + options + " -C '" + dir + "' '" + dir + "/" + model + "' -o '" + dir + "/" + world +
                  "'");
-}
-
-// The world as written, without the loader's rescaling.
-void readBack(const std::string& path, World& world) {
-    const std::string bytes = readText(path);
-    ASSERT_EQ(readWorldBytes(world, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), "w"), "");
 }
 
 // Where the lit model lands in a 640 x 480 frame: the pixels brighter than
@@ -38,17 +37,16 @@ struct Spot {
 };
 
 Spot modelSpot(const std::string& ppmPath) {
-    const std::string ppm = readText(ppmPath);
-    const std::string header = "P6\n640 480\n255\n";
+    std::string error;
+    const RgbPicture frame = readPpm(ppmPath, error);
     Spot spot;
-    if (ppm.size() != header.size() + 640 * 480 * 3) {
-        ADD_FAILURE() << ppmPath << " is not a 640 x 480 frame";
+    if (frame.width != 640 || frame.height != 480) {
+        ADD_FAILURE() << ppmPath << " is not a 640 x 480 frame " << error;
         return spot;
     }
     for (int y = 0; y < 480; ++y)
         for (int x = 0; x < 640; ++x) {
-            const auto* rgb =
-                reinterpret_cast<const unsigned char*>(ppm.data()) + header.size() + size_t(y * 640 + x) * 3;
+            const unsigned char* rgb = frame.rgb.data() + size_t(y * 640 + x) * 3;
             if (std::max({rgb[0], rgb[1], rgb[2]}) < 20) continue;
             ++spot.pixels;
             spot.x += x;
@@ -100,7 +98,7 @@ TEST(H7WorldImportView, AModelWithoutCameraOrLightGetsACameraThatFramesItAndAKey
     EXPECT_NE(result.out.find("added a key light (--no-light leaves it out)"), std::string::npos);
 
     World world;
-    readBack(dir + "/data/box.h7w", world);
+    ASSERT_EQ(readWorldFile(world, dir + "/data/box.h7w"), "");
     ASSERT_EQ(world.cameraCount, 1);
     const Vec3 centre = world.cameras[0].center.transform.position;
     EXPECT_NEAR(centre.x, 10, 1e-4);
@@ -151,7 +149,7 @@ TEST(H7WorldImportView, CameraAndLightAreLeftOutOnRequest) {
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out.find("added"), std::string::npos) << result.out;
     World world;
-    readBack(dir + "/data/box.h7w", world);
+    ASSERT_EQ(readWorldFile(world, dir + "/data/box.h7w"), "");
     EXPECT_EQ(world.cameraCount, 0);
     EXPECT_EQ(world.lightCount, 0);
 }
@@ -266,15 +264,13 @@ TEST(H7WorldImportView, CamerasOf3dsAndAseModelsLookAtTheirModel) {
         EXPECT_EQ(result.out.find("added a camera"), std::string::npos) << c.name;
 
         World world;
-        readBack(dir + "/data/" + std::string(c.name).substr(0, std::string(c.name).find('.')) + ".h7w", world);
+        ASSERT_EQ(readWorldFile(world, dir + "/" + worldOf(c.name)), "");
         ASSERT_EQ(world.cameraCount, 1) << c.name;
         const Vec3 eye = world.cameras[0].eye.transform.position;
         EXPECT_NEAR(eye.x, 5, 1e-4) << c.name;
         EXPECT_NEAR(eye.y, 6, 1e-4) << c.name;
         EXPECT_NEAR(eye.z, 5, 1e-4) << c.name;
-        expectFramedInTheMiddle(
-            renderedSpot(dir, "data/" + std::string(c.name).substr(0, std::string(c.name).find('.')) + ".h7w"),
-            c.name);
+        expectFramedInTheMiddle(renderedSpot(dir, worldOf(c.name)), c.name);
     }
 }
 
@@ -296,7 +292,7 @@ TEST(H7WorldImportView, AFileOfOnlyACameraOrOnlyALightImports) {
         ASSERT_EQ(result.status, 0) << name << ": " << result.err;
         EXPECT_EQ(result.out.find("added"), std::string::npos) << "nothing to frame or light";
         World world;
-        readBack(dir + "/data/" + name + ".h7w", world);
+        ASSERT_EQ(readWorldFile(world, dir + "/" + worldOf(std::string(name) + ".gltf")), "");
         EXPECT_EQ(world.bodyCount, 0);
         EXPECT_EQ(world.cameraCount, std::strcmp(name, "camera") == 0 ? 1 : 0) << name;
         EXPECT_EQ(world.lightCount, std::strcmp(name, "light") == 0 ? 1 : 0) << name;
