@@ -3,7 +3,8 @@
 // 8-bit RGB rows stored bottom row first (texture row 0 is the picture's
 // bottom). Damaged or truncated files fail cleanly: libjpeg's errors come back
 // here instead of ending the process. A file that lacks only its end-of-image
-// marker decodes, as other viewers show it.
+// marker decodes, as other viewers show it (on Windows only a baseline one:
+// WIC refuses such a progressive file).
 #pragma once
 
 namespace platform {

@@ -78,6 +78,14 @@ void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
 
 class JpegEnd : public ::testing::TestWithParam<EndCase> {};
 
+// The Windows Imaging Component refuses a progressive picture that lacks only
+// its end marker, which libjpeg-turbo shows.
+#ifdef _WIN32
+constexpr bool progressiveWithoutEndMarkerDecodes = false;
+#else
+constexpr bool progressiveWithoutEndMarkerDecodes = true;
+#endif
+
 TEST_P(JpegEnd, DecodesOnlyWhenEveryRowDecoded) {
     const EndCase& c = GetParam();
     const std::string whole = writeJpeg(std::string(c.name) + "-whole", 64, 64,
@@ -97,7 +105,7 @@ TEST_P(JpegEnd, DecodesOnlyWhenEveryRowDecoded) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, JpegEnd,
     ::testing::Values(EndCase{"BaselineWithoutEndMarker", "", 2, true},
-                      EndCase{"ProgressiveWithoutEndMarker", "-progressive", 2, true},
+                      EndCase{"ProgressiveWithoutEndMarker", "-progressive", 2, progressiveWithoutEndMarkerDecodes},
                       EndCase{"BaselineCutInsideItsScan", "", 40, false},
                       EndCase{"ProgressiveCutInsideItsLastScan", "-progressive", 40, false},
                       // Arithmetic coding reads past the end of a scan without a

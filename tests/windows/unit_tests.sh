@@ -12,8 +12,5 @@ workdir=$(mktemp -d)
 trap 'stop_wine_prefix; rm -rf "$workdir"' EXIT
 mkdir "$workdir/tmp"
 start_wine_prefix "$workdir/prefix" || exit 1
-# WIC refuses a progressive JPEG that lacks only its end-of-image marker,
-# which libjpeg-turbo shows: on Windows such a picture does not load.
-TEST_TMPDIR=$(windows_path "$workdir/tmp") wine "$tests" \
-    --gtest_filter=-Cases/JpegEnd.DecodesOnlyWhenEveryRowDecoded/ProgressiveWithoutEndMarker 2>&1 | grep -v '^ALSA lib'
+TEST_TMPDIR=$(windows_path "$workdir/tmp") wine "$tests" 2>&1 | grep -v '^ALSA lib'
 exit "${PIPESTATUS[0]}"
