@@ -9,11 +9,7 @@ here=$(dirname "$(realpath "$0")")
 failures=0
 passes=0
 
-check() {  # check NAME CONDITION...
-    local name=$1; shift
-    if "$@"; then passes=$((passes + 1)); echo "ok: $name"
-    else failures=$((failures + 1)); echo "FAILED: $name"; fi
-}
+source "$here/x_helpers.sh"
 
 # Runs one scenario on a fresh Xvfb screen of the given size; Xvfb finds the
 # X core fonts on its default font path unless other server options say so.

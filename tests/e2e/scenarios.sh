@@ -9,6 +9,7 @@ close_window=${CLOSE_WINDOW:?the close_window helper}
 log=$(mktemp)
 pid=
 trap '[ -n "$pid" ] && kill -9 "$pid" 2>/dev/null; rm -f "$log"' EXIT
+source "$(dirname "$(realpath "$0")")/x_helpers.sh"
 
 fail() {  # fail MESSAGE: says what went wrong, with what the player printed
     echo "$1"; sed 's/^/  player: /' "$log"; return 1
@@ -32,20 +33,18 @@ windows_now() {  # windows_now NAME KIND
     return 0
 }
 
-# Waits up to 60 s for a window as windows_now finds it and prints its id;
-# gives up as soon as the player has ended. (Polled five times a second: each
-# look opens X connections, and this Xvfb may drop a connection that the
-# player opens at the same moment.)
-find_window() {  # find_window NAME KIND
-    local id
-    for _ in $(seq 300); do
-        id=$(windows_now "$1" "$2" | head -n 1)
-        [ -n "$id" ] && { echo "$id"; return 0; }
-        kill -0 "$pid" 2>/dev/null || return 1
-        sleep 0.2
-    done
-    return 1
+# The first mapped window as windows_now finds it.
+first_window() {  # first_window NAME KIND
+    windows_now "$1" "$2" | head -n 1
 }
+
+# Waits up to 60 s for a window as windows_now finds it and prints its id;
+# gives up as soon as the player has ended.
+find_window() {  # find_window NAME KIND
+    wait_for_output first_window "$1" "$2"
+}
+
+presentation_window_shown() { [ -n "$(windows_now helix7 window)" ]; }
 
 press() {  # press WINDOW KEY
     xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"
@@ -78,23 +77,6 @@ press_until_closed() {  # press_until_closed WINDOW KEY
 start_player() {  # start_player [ARGUMENTS...]
     env --default-signal=INT,TERM,HUP "$player" "$@" >"$log" 2>&1 &
     pid=$!
-}
-
-# Waits up to 60 s for the player to end and checks its exit status. With
-# "no-window", fails as soon as a presentation window is seen meanwhile.
-expect_exit() {  # expect_exit STATUS [no-window]
-    for _ in $(seq 300); do
-        kill -0 "$pid" 2>/dev/null || break
-        if [ "${2:-}" = no-window ] && [ -n "$(windows_now helix7 window)" ]; then
-            fail "a presentation window appeared"; return 1
-        fi
-        sleep 0.2
-    done
-    if kill -0 "$pid" 2>/dev/null; then
-        kill -9 "$pid"; fail "the player is still running"; return 1
-    fi
-    wait "$pid"; local status=$?
-    [ "$status" -eq "$1" ] || { fail "exit status $status, expected $1"; return 1; }
 }
 
 # A box the display could not show says so in the log; so does one answered
@@ -267,23 +249,6 @@ short_soundtrack_loops_to_the_end() {
     [ "$ends" -ge 180 ] || { fail "$ends ends of the soundtrack, expected about one a second"; return 1; }
 }
 
-# The window's size as xwininfo gives it: WIDTHxHEIGHT.
-window_size() {  # window_size WINDOW
-    xwininfo -id "$1" 2>/dev/null | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h}'
-}
-
-# Presses S in WINDOW until the screenshot FILE is written whole.
-take_screenshot() {  # take_screenshot WINDOW FILE
-    for _ in 1 2 3 4 5; do
-        press "$1" s
-        for _ in $(seq 50); do
-            [ -s "$2" ] && sleep 0.5 && return 0
-            sleep 0.1
-        done
-    done
-    fail "no screenshot $2"
-}
-
 # The bytes of the pixel at COLUMN, ROW (from the top) of a PPM screenshot.
 pixel_of() {  # pixel_of FILE WIDTH HEIGHT COLUMN ROW
     local header=$((${#2} + ${#3} + 9))  # "P6\nW H\n255\n"
@@ -347,7 +312,7 @@ desktop_option() {
     start_player --desktop
     window=$(find_window helix7 window) || { fail "no presentation window"; return 1; }
     [ -z "$(windows_now helix7 box)" ] || { fail "a start-up box was shown"; return 1; }
-    screen=$(xwininfo -root | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h}')
+    screen=$(window_size -root)
     [ "$(window_size "$window")" = "$screen" ] || { fail "a window of $(window_size "$window") on $screen"; return 1; }
     take_screenshot "$window" image000.ppm || return 1
     check_screenshot image000.ppm "${screen%x*}" "${screen#*x}" $(( (${screen%x*} - ${screen#*x} * 4 / 3) / 2 )) ||

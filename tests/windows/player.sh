@@ -23,11 +23,7 @@ pid=
 workdir=$(mktemp -d)
 trap '[ -n "$pid" ] && kill -9 "$pid" 2>/dev/null; stop_wine_prefix; rm -rf "$workdir"' EXIT
 
-check() {  # check NAME CONDITION...
-    local name=$1; shift
-    if "$@"; then passes=$((passes + 1)); echo "ok: $name"
-    else failures=$((failures + 1)); echo "FAILED: $name"; fi
-}
+source "$here/../e2e/x_helpers.sh"
 
 fail() {  # fail MESSAGE: says what went wrong, with what the player printed
     echo "$1"; [ -n "$log" ] && grep -v '^ALSA lib' "$log" | sed 's/^/  player: /'; return 1
@@ -47,18 +43,18 @@ program_windows() {
     return 0
 }
 
-# Waits up to 60 s for a window named NAME ("-": the box) and prints its id
-# and size; gives up as soon as the program has ended.
-find_window() {  # find_window NAME
-    local line
-    for _ in $(seq 300); do
-        line=$(program_windows | awk -v n="$1" '$2 == n && $3 != "1x1" {print $1, $3; exit}')
-        [ -n "$line" ] && { echo "$line"; return 0; }
-        kill -0 "$pid" 2>/dev/null || return 1
-        sleep 0.2
-    done
-    return 1
+# The id and size of the first window of helix7.exe named NAME ("-": the box).
+first_window() {  # first_window NAME
+    program_windows | awk -v n="$1" '$2 == n && $3 != "1x1" {print $1, $3; exit}'
 }
+
+# Waits up to 60 s for a window named NAME and prints its id and size; gives
+# up as soon as the program has ended.
+find_window() {  # find_window NAME
+    wait_for_output first_window "$1"
+}
+
+presentation_window_shown() { program_windows | grep -q ' helix7 '; }
 
 # A key held for a tenth of a second: the frame loop reads the keys once a
 # frame, so a press and release in the same frame would go unseen.
@@ -71,32 +67,6 @@ start_program() {  # start_program [ARGUMENTS...]
     log=$workdir/log
     wine "$exe" "$@" >"$log" 2>&1 &
     pid=$!
-}
-
-# Waits up to 60 s for the program to end and checks its exit status; with
-# "no-window", fails as soon as a presentation window is seen meanwhile.
-expect_exit() {  # expect_exit STATUS [no-window]
-    for _ in $(seq 300); do
-        kill -0 "$pid" 2>/dev/null || break
-        if [ "${2:-}" = no-window ] && program_windows | grep -q ' helix7 '; then
-            fail "a presentation window appeared"; return 1
-        fi
-        sleep 0.2
-    done
-    if kill -0 "$pid" 2>/dev/null; then kill -9 "$pid"; fail "the program is still running"; return 1; fi
-    wait "$pid"; local status=$?
-    pid=
-    [ "$status" -eq "$1" ] || { fail "exit status $status, expected $1"; return 1; }
-}
-
-# Presses S in WINDOW until image000.ppm is written (a key may arrive before
-# the window listens), up to 5 tries.
-screenshot() {  # screenshot WINDOW
-    for _ in 1 2 3 4 5; do
-        press "$1" s
-        for _ in $(seq 50); do [ -s image000.ppm ] && { sleep 0.5; return 0; }; sleep 0.1; done
-    done
-    fail "S wrote no image000.ppm"
 }
 
 # A presentation folder whose script shows one picture, still, for 200 s.
@@ -117,7 +87,7 @@ linux_frame() {
     done
     [ -n "$window" ] || { kill -9 $linux; echo "the Linux player showed no window"; cat "$workdir/linux.log"; return 1; }
     pid=$linux
-    screenshot "$window" || return 1
+    take_screenshot "$window" image000.ppm || return 1
     mv image000.ppm "$workdir/linux.ppm"
     press "$window" Escape
     expect_exit 0
@@ -138,9 +108,9 @@ box_enter_question_yes_screenshot_escape() {
     question=$(find_window vorlund) || { fail "plain Xvfb refuses 640 x 480, yet no question was asked"; return 1; }
     press "${question% *}" y
     window=$(find_window helix7) || { fail "no window titled helix7 after Yes"; return 1; }
-    size=$(xwininfo -id "${window% *}" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h}')
+    size=$(window_size "${window% *}")
     [ "$size" = 640x480 ] || { fail "the window's client area is $size"; return 1; }
-    screenshot "${window% *}" || return 1
+    take_screenshot "${window% *}" image000.ppm || return 1
     ratio=$(psnr image000.ppm "$workdir/linux.ppm")
     echo "  screenshot against the Linux player's: PSNR $ratio dB"
     [[ "$ratio" == inf || "${ratio%.*}" -ge 40 ]] || { fail "the screenshot differs from the Linux player's"; return 1; }
@@ -173,7 +143,7 @@ fullscreen_in_virtual_desktop() {
     [ "${window#* }" = 640x480 ] || { fail "the fullscreen window measures ${window#* }"; return 1; }
     program_windows | grep -q ' vorlund ' && { fail "the question was asked although the mode exists"; return 1; }
     local desktop_size
-    desktop_size=$(xwininfo -id "$desktop" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h}')
+    desktop_size=$(window_size "$desktop")
     [ "$desktop_size" = 640x480 ] || { fail "the desktop is $desktop_size during the run, not 640x480"; return 1; }
     press "$desktop" Escape
     expect_exit 0
