@@ -5,13 +5,18 @@
 namespace {
 
 TEST(RenderSize, ReadsWidthByHeightWithinTheLimits) {
-    for (const char* text : {"320x240", "1920x1080", "7680x4320", "0640x0480"}) {
-        SCOPED_TRACE(text);
+    struct Case {
+        const char* text;
+        int width, height;
+    };
+    for (const Case& c : {Case{"320x240", 320, 240}, Case{"1920x1080", 1920, 1080}, Case{"7680x4320", 7680, 4320},
+                          Case{"0640x0480", 640, 480}}) {
+        SCOPED_TRACE(c.text);
         RenderSize size;
         std::string error;
-        EXPECT_TRUE(parseRenderSize(text, size, error)) << error;
-        EXPECT_EQ(std::to_string(size.width) + "x" + std::to_string(size.height),
-                  std::string(text) == "0640x0480" ? "640x480" : text);
+        EXPECT_TRUE(parseRenderSize(c.text, size, error)) << error;
+        EXPECT_EQ(size.width, c.width);
+        EXPECT_EQ(size.height, c.height);
     }
 }
 

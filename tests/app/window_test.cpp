@@ -71,7 +71,7 @@ TEST_F(WindowTest, ResizeFitsTheFourByThreePicture) {
             EXPECT_EQ(scissor[i], expected[i]) << i;
         }
         EXPECT_TRUE(glIsEnabled(GL_SCISSOR_TEST));
-        EXPECT_NEAR(projectionAspect(), 4.0 / 3.0, 1e-6) << "a height of 0 counts as 1";
+        EXPECT_NEAR(projectionAspect(), 4.0 / 3.0, 1e-6) << "the composition's 4:3, whatever the drawable";
     }
     GLdouble m[16];
     glGetDoublev(GL_PROJECTION_MATRIX, m);
