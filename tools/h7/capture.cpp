@@ -325,10 +325,7 @@ void tellShowEnd(const CaptureOptions& options) {
 }  // namespace
 
 int runCapture(int argc, char** argv) {
-    if (wantsHelp(argc, argv)) {
-        std::fputs(usage, stdout);
-        return exitSuccess;
-    }
+    if (printedHelp(argc, argv, usage)) return exitSuccess;
     CaptureOptions options;
     if (int status = parseOptions(argc, argv, options); status != exitSuccess) return status;
 

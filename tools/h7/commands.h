@@ -26,8 +26,9 @@ int usageError(const char* command, const char* message);
 // Reads TEXT whole as a decimal integer from LOW to HIGH into VALUE; false
 // (VALUE untouched) for anything else.
 bool parseNumber(const char* text, int64_t low, int64_t high, int64_t& value);
-// True when the arguments ask for help ("-h" or "--help").
-bool wantsHelp(int argc, char** argv);
+// When the arguments ask for help ("-h" or "--help"), prints `usage` on
+// standard output and returns true.
+bool printedHelp(int argc, char** argv, const char* usage);
 // Makes DIRECTORY, the presentation's folder, the working directory, whose
 // data/ the engine reads; false after saying why it could not.
 bool enterDirectory(const std::string& directory);

@@ -34,10 +34,7 @@ constexpr const char* worldUsage =
 
 int runWorld(int argc, char** argv) {
     if (argc < 1) return usageError("world", "missing subcommand (dump or import)");
-    if (wantsHelp(1, argv)) {
-        std::fputs(worldUsage, stdout);
-        return exitSuccess;
-    }
+    if (printedHelp(1, argv, worldUsage)) return exitSuccess;
     if (std::strcmp(argv[0], "dump") == 0) return runWorldDump(argc - 1, argv + 1);
     if (std::strcmp(argv[0], "import") == 0) return runWorldImport(argc - 1, argv + 1);
     char message[200];
@@ -61,9 +58,12 @@ bool parseNumber(const char* text, int64_t low, int64_t high, int64_t& value) {
     return true;
 }
 
-bool wantsHelp(int argc, char** argv) {
+bool printedHelp(int argc, char** argv, const char* usage) {
     for (int i = 0; i < argc; ++i)
-        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) return true;
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs(usage, stdout);
+            return true;
+        }
     return false;
 }
 

@@ -270,10 +270,7 @@ private:
 }  // namespace
 
 int runPreview(int argc, char** argv) {
-    if (wantsHelp(argc, argv)) {
-        std::fputs(usage, stdout);
-        return exitSuccess;
-    }
+    if (printedHelp(argc, argv, usage)) return exitSuccess;
     PreviewOptions options;
     if (int status = parseOptions(argc, argv, options); status != exitSuccess) return status;
     if (!enterDirectory(options.directory)) return exitInputFailure;

@@ -28,10 +28,7 @@ constexpr const char* usage =
 }  // namespace
 
 int runCheck(int argc, char** argv) {
-    if (wantsHelp(argc, argv)) {
-        std::fputs(usage, stdout);
-        return exitSuccess;
-    }
+    if (printedHelp(argc, argv, usage)) return exitSuccess;
     if (argc > 1) return usageError("check", "more than one SCRIPT");
     std::vector<Finding> findings;
     if (!checkScript(argc == 1 ? argv[0] : "data/errortest.qms", argc == 0, findings)) return exitInputFailure;

@@ -40,10 +40,7 @@ std::vector<int16_t> soundtrackSamples() {
 }  // namespace
 
 int runTimeline(int argc, char** argv) {
-    if (wantsHelp(argc, argv)) {
-        std::fputs(usage, stdout);
-        return exitSuccess;
-    }
+    if (printedHelp(argc, argv, usage)) return exitSuccess;
     std::string scriptName = "data/errortest.qms", output;
     bool scriptGiven = false;
     for (int i = 0; i < argc; ++i) {

@@ -206,10 +206,7 @@ void dump(JsonWriter& json, const World& world) {
 }  // namespace
 
 int runWorldDump(int argc, char** argv) {
-    if (wantsHelp(argc, argv)) {
-        std::fputs(usage, stdout);
-        return exitSuccess;
-    }
+    if (printedHelp(argc, argv, usage)) return exitSuccess;
     if (argc != 1) return usageError("world dump", argc == 0 ? "missing world FILE" : "too many arguments");
     // The player's own reading and scaling; the maps' textures are not needed.
     World world;

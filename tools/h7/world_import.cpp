@@ -164,10 +164,7 @@ int parseOptions(int argc, char** argv, ImportOptions& options) {
 }  // namespace
 
 int runWorldImport(int argc, char** argv) {
-    if (wantsHelp(argc, argv)) {
-        std::fputs(usage, stdout);
-        return exitSuccess;
-    }
+    if (printedHelp(argc, argv, usage)) return exitSuccess;
     ImportOptions options;
     if (const int status = parseOptions(argc, argv, options)) return status;
     const SandboxResult result = runSandboxed(options.limits, [&] { return importModel(options); });
