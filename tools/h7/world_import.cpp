@@ -118,8 +118,9 @@ int importModel(const ImportOptions& options) {
         std::remove(partial.c_str());
         return exitInputFailure;
     }
-    std::printf("%zu bodies, %u materials, %u cameras, %u lights, %d textures\n", world.bodies, world.materials,
-                world.cameras + (world.addedCamera ? 1 : 0), world.lights + (world.addedLight ? 1 : 0), textures);
+    // The counts as the player reads them, added camera and light included.
+    std::printf("%d bodies, %d materials, %d cameras, %d lights, %d textures\n", check.bodyCount, check.materialCount,
+                check.cameraCount, check.lightCount, textures);
     if (world.addedCamera) std::printf("added a camera that frames the whole model (--no-camera leaves it out)\n");
     if (world.addedLight) std::printf("added a key light (--no-light leaves it out)\n");
     return exitSuccess;
