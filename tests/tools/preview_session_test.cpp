@@ -1,5 +1,5 @@
 // h7 preview's session, driven in-process on the offscreen context: edits of
-// the script and of a world while it plays.
+// the script, the maps and a world while it plays.
 #include "support/frame_bytes.h"
 #include "support/gl_test.h"
 #include "support/mp3_fixture.h"
@@ -52,7 +52,8 @@ FrameBytes freshFrame(int64_t timeMs) {
     return readFrameBytes();
 }
 
-TEST_F(PreviewSessionTest, AnEditedColourLineAndWorldShowInTheNextFrameAtTheSameTime) {
+// The gallery's map images are missing at first, and arrive as the second edit.
+TEST_F(PreviewSessionTest, AnEditedColourLineMapsAndWorldShowInTheNextFrameAtTheSameTime) {
     const std::string dir = makeDataDirectory("preview-reload");
     fs::copy_file(sourceRoot / "data/worlds/gallery.h7w", dir + "/data/scene.h7w");
     writeText(dir + "/data/errortest.qms", script("255 0 0"));
@@ -73,34 +74,21 @@ TEST_F(PreviewSessionTest, AnEditedColourLineAndWorldShowInTheNextFrameAtTheSame
     EXPECT_FALSE(sameFrame(blue, before));
     EXPECT_TRUE(sameFrame(blue, freshFrame(2050)));
 
-    replaceFile(sourceRoot / "data/worlds/tunnel.h7w", dir + "/data/scene.h7w");
-    ASSERT_TRUE(session.reloadIfChanged());
+    fs::copy(sourceRoot / "data/textures", dir + "/data/textures");
+    ASSERT_TRUE(session.reloadIfChanged()) << "the worlds' map images are watched too";
     EXPECT_EQ(session.nextFrameTimeMs(), 2100);
     session.drawNextFrame();
-    const FrameBytes tunnel = readFrameBytes();
-    EXPECT_FALSE(sameFrame(tunnel, blue));
-    EXPECT_TRUE(sameFrame(tunnel, freshFrame(2100)));
-}
-
-// The gallery's maps are missing at first; once they arrive, its bodies show them.
-TEST_F(PreviewSessionTest, AWorldsMapImagesAreWatchedToo) {
-    const std::string dir = makeDataDirectory("preview-maps");
-    fs::copy_file(sourceRoot / "data/worlds/gallery.h7w", dir + "/data/scene.h7w");
-    writeText(dir + "/data/errortest.qms", script("255 0 0"));
-    ASSERT_EQ(chdir(dir.c_str()), 0);
-
-    PreviewSession session(20);
-    ASSERT_TRUE(session.load());
-    session.seek(2000);
-    session.drawNextFrame();
-    const FrameBytes unmapped = readFrameBytes();
-
-    fs::copy(sourceRoot / "data/textures", dir + "/data/textures");
-    ASSERT_TRUE(session.reloadIfChanged());
-    session.drawNextFrame();
     const FrameBytes mapped = readFrameBytes();
-    EXPECT_FALSE(sameFrame(mapped, unmapped));
-    EXPECT_TRUE(sameFrame(mapped, freshFrame(2050)));
+    EXPECT_FALSE(sameFrame(mapped, blue));
+    EXPECT_TRUE(sameFrame(mapped, freshFrame(2100)));
+
+    replaceFile(sourceRoot / "data/worlds/tunnel.h7w", dir + "/data/scene.h7w");
+    ASSERT_TRUE(session.reloadIfChanged());
+    EXPECT_EQ(session.nextFrameTimeMs(), 2150);
+    session.drawNextFrame();
+    const FrameBytes tunnel = readFrameBytes();
+    EXPECT_FALSE(sameFrame(tunnel, mapped));
+    EXPECT_TRUE(sameFrame(tunnel, freshFrame(2150)));
 }
 
 TEST_F(PreviewSessionTest, TheScriptsProblemsAreReportedAsFileAndLine) {
