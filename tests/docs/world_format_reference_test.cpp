@@ -105,15 +105,15 @@ TEST(WorldFormatReference, TheChunkTablesAreTheFormatHeaders) {
     EXPECT_EQ(documented, header);
 }
 
-// A world with an element of every kind open and room for one more, a body
-// with a face, a targeted diffuse map and a current track and line with a
-// point: any chunk of the format applies to it with a payload of zeros.
+// A world with an element of every kind open and room for one more, a
+// targeted diffuse map and a current track and line with one point: any
+// chunk of the format applies to it with a payload of zeros.
 Bytes everyKindOpen() {
     WorldWriter w;
     w.objectCount(2).cameraCount(2).materialCount(2).shapeCount(2).lightCount(2);
     w.newMaterial().diffuseMap();
     w.newShape().lineCount(2).newLine().pointCount(1);
-    w.newCamera().newLight().newBody().vertices({{0, 0, 0}}).faces({{0, 0, 0, 0}});
+    w.newCamera().newLight().newBody();
     return w.bytes();
 }
 
@@ -173,13 +173,18 @@ TEST(WorldFormatReference, TheLoaderKnowsExactlyTheFormatsChunks) {
 
 TEST(WorldFormatReference, TheLoaderReadsThePayloadEachChunkHas) {
     const Bytes opened = everyKindOpen();
+    // Texture faces take their number from the body's faces. (A face refers
+    // to a material, after which a count of materials is refused.)
+    WorldWriter faced;
+    faced.rawBytes(opened).vertices({{0, 0, 0}}).faces({{0, 0, 0, 0}});
     for (const ChunkShape& chunk : worldformat::chunkShapes) {
         // The payload is 01 00 00 00 ...: a text of one byte, one counted
         // record, and the one face or point counted before.
         const size_t payload = chunk.payload == Payload::text           ? 2
                                : chunk.payload == Payload::countedRecords ? 4 + chunk.size
                                                                           : chunk.size;
-        EXPECT_EQ(bytesRead(opened, chunk.id), int64_t(4 + payload)) << chunk.name;
+        const Bytes& before = chunk.id == worldformat::bodyTextureFaces ? faced.bytes() : opened;
+        EXPECT_EQ(bytesRead(before, chunk.id), int64_t(4 + payload)) << chunk.name;
     }
 }
 
