@@ -9,7 +9,8 @@
 //       number("--fps", "N", "frames per second", 1, 1000, o.framesPerSecond),
 //       flag("--lossless", "encode the video losslessly", o.lossless),
 //   };
-//   if (auto status = readArguments({"capture", about, options}, argc, argv)) return *status;
+//   const Command command{.name = "capture", .about = about, .options = options};
+//   if (const std::optional<int> status = readArguments(command, argc, argv)) return *status;
 #pragma once
 #include <cstdint>
 #include <functional>
