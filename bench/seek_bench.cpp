@@ -12,7 +12,7 @@
 #include "app/seek.h"
 #include "app/startup.h"
 #include "app/window.h"
-#include "tools/h7/offscreen.h"
+#include "tools/h7/common/offscreen.h"
 
 #include <GL/gl.h>
 

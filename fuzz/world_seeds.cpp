@@ -2,6 +2,7 @@
 // written into the directory given as the first argument.
 #include "fuzz/seed_corpus.h"
 #include "tools/worldwriter/world_writer.h"
+#include "world/world_format.h"
 
 #include <cstdio>
 #include <string>
@@ -38,8 +39,8 @@ WorldWriter everyChunk() {
 
 WorldWriter tolerantRules() {
     WorldWriter w;
-    w.objectCount(1).id(0x3704).id(0).newBody().id(0x3402);
-    w.materialCount(1).newMaterial().id(0x3301).rawBytes(std::vector<unsigned char>(50, 'a'));
+    w.objectCount(1).id(0x3704).id(0).newBody().id(worldformat::mapScale);
+    w.materialCount(1).newMaterial().id(worldformat::materialName).rawBytes(std::vector<unsigned char>(50, 'a'));
     return w.rawBytes({0, 0, 0});
 }
 

@@ -14,6 +14,7 @@
 #include "shared/report_error.h"
 #include "world/world.h"
 #include "world/world_file.h"
+#include "world/world_format.h"
 
 #include <GL/gl.h>
 
@@ -23,73 +24,7 @@
 
 namespace {
 
-enum ChunkId : uint32_t {
-    numberOfObjects = 0x1000,
-    numberOfCameras = 0x1001,
-    numberOfMaterials = 0x1002,
-    numberOfShapes = 0x1003,
-    worldAnimationInfo = 0x1004,
-    numberOfLights = 0x1005,
-    newBody = 0x3100,
-    bodyVertices = 0x3101,
-    bodyFaces = 0x3102,
-    bodyTextureVertices = 0x3103,
-    bodyTextureFaces = 0x3104,
-    objectTransform = 0x3105,
-    bodyMaterial = 0x3106,
-    newCamera = 0x3200,
-    cameraEye = 0x3201,
-    cameraCenter = 0x3202,
-    cameraFov = 0x3203,
-    newMaterial = 0x3300,
-    materialName = 0x3301,
-    materialAmbient = 0x3302,
-    materialDiffuse = 0x3303,
-    materialTransparency = 0x3304,
-    materialSelfIlluminated = 0x3305,
-    materialTwoSided = 0x3306,
-    materialWired = 0x3307,
-    materialFaceMap = 0x3308,
-    materialSoften = 0x3309,
-    diffuseMapChunk = 0x330A,
-    reflectionMapChunk = 0x330B,
-    environmentMap = 0x330C,
-    materialSpecular = 0x330D,
-    materialFaceted = 0x330E,
-    materialShininess = 0x330F,
-    materialGlossy = 0x3310,
-    mapName = 0x3400,
-    mapFileName = 0x3401,
-    mapScale = 0x3402,
-    mapOffset = 0x3403,
-    newShape = 0x3500,
-    numberOfLines = 0x3501,
-    shapeTransform = 0x3502,
-    newLine = 0x3600,
-    lineFlag = 0x3601,
-    numberOfPoints = 0x3602,
-    linePoints = 0x3603,
-    newLight = 0x3700,
-    lightType = 0x3701,
-    lightEye = 0x3702,
-    lightTarget = 0x3703,
-    lightColor = 0x3707,
-    lightIntensity = 0x3708,
-    positionSamples = 0x3800,
-    rotationSamples = 0x3801,
-    scaleSample = 0x3802,
-    endOfWorld = 0x8000,
-};
-
-// Record sizes in the file.
-constexpr size_t valueSize = 4;
-constexpr size_t vec3Size = 12;
-constexpr size_t transformSize = 40;
-constexpr size_t faceSize = 16;
-constexpr size_t textureVertexSize = 8;
-constexpr size_t textureFaceSize = 12;
-constexpr size_t positionSampleSize = 16;
-constexpr size_t rotationSampleSize = 20;
+using namespace worldformat;
 
 // The budget holds the largest element per smallest record that makes it:
 // an element per 4-byte opener, a map per 4-byte map chunk, a vertex or a
@@ -101,10 +36,6 @@ static_assert(sizeof(Body) <= WorldFile::budgetPerByte * valueSize);
 static_assert(sizeof(Material) <= WorldFile::budgetPerByte * valueSize);
 static_assert(sizeof(Vertex) <= WorldFile::budgetPerByte * vec3Size);
 static_assert(sizeof(Face) <= WorldFile::budgetPerByte * faceSize);
-
-constexpr int32_t materialNameLimit = 50;
-constexpr int32_t mapNameLimit = 100;
-constexpr int32_t mapFileNameLimit = 500;
 
 uint32_t uint32At(const unsigned char* p) {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
@@ -624,7 +555,7 @@ bool Chunk::readRotationSamples(AnimationTrack& track) {
         if (!p) return false;
         RotationSample& sample = track.rotationSamples[n - 1 - k];
         sample.frame = int32At(p);
-        for (int j = 0; j < 4; ++j) sample.value[j] = floatAt(p + 4 + 4 * j);
+        for (int j = 0; j < rotationSampleValues; ++j) sample.value[j] = floatAt(p + 4 + 4 * j);
     }
     return true;
 }

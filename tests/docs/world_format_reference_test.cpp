@@ -1,57 +1,139 @@
-// docs/world-format.md against the world loader: the document lists exactly
-// the chunk identifiers the loader knows, and the complete small world it
-// spells out byte by byte loads, scales and draws as the document says.
+// docs/world-format.md and the world loader against world/world_format.h:
+// the document's chunk tables list exactly the header's chunks with the same
+// names and payloads, the loader knows exactly those chunks and reads the
+// payload each one has, and the complete small world the document spells
+// out byte by byte loads, scales and draws as the document says.
 #include "docs/doc_text.h"
 #include "world/loader.h"
 #include "world/render_scene.h"
 #include "world/world.h"
 #include "world/world_file.h"
+#include "world/world_format.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
 using Bytes = std::vector<unsigned char>;
+using worldformat::ChunkShape;
+using worldformat::Payload;
 
-// The identifiers in the first column of the document's chunk tables.
-std::set<uint32_t> documentedChunkIds(const std::string& text) {
-    std::set<uint32_t> ids;
-    for (const std::string& line : linesOf(text))
-        if (line.rfind("| `0x", 0) == 0) ids.insert(uint32_t(std::stoul(line.substr(5), nullptr, 16)));
-    return ids;
+std::vector<std::string> cellsOf(const std::string& row) {
+    std::vector<std::string> cells;
+    std::stringstream stream(row);
+    std::string cell;
+    std::getline(stream, cell, '|');  // before the first bar
+    while (std::getline(stream, cell, '|')) {
+        const size_t begin = cell.find_first_not_of(' ');
+        const size_t end = cell.find_last_not_of(' ');
+        cells.push_back(begin == std::string::npos ? "" : cell.substr(begin, end - begin + 1));
+    }
+    return cells;
+}
+
+// The document's record table: "transform" -> 40.
+std::map<std::string, size_t> documentedRecordSizes(const std::vector<std::string>& lines) {
+    std::map<std::string, size_t> sizes;
+    for (const std::string& line : lines) {
+        const std::vector<std::string> cells = cellsOf(line);
+        if (line.rfind("| ", 0) != 0 || cells.size() < 2) continue;
+        size_t bytes = 0;
+        char unit[8] = {};
+        if (std::sscanf(cells[1].c_str(), "%zu %7s", &bytes, unit) == 2 && std::string(unit) == "bytes")
+            sizes[cells[0]] = bytes;
+    }
+    return sizes;
+}
+
+size_t recordSize(const std::map<std::string, size_t>& records, const std::string& name) {
+    const auto found = records.find(name);
+    if (found != records.end()) return found->second;
+    ADD_FAILURE() << "no record '" << name << "' in the document's record table";
+    return 0;
+}
+
+// Reads a payload column: "none", "text, limit N bytes", "int32 n, then n
+// RECORD records", "one RECORD record per ...", "one RECORD record", or
+// values (int32, float32, vec3) with their names.
+std::pair<Payload, size_t> documentedPayload(const std::string& text, const std::map<std::string, size_t>& records) {
+    size_t limit = 0;
+    if (text == "none") return {Payload::none, 0};
+    if (std::sscanf(text.c_str(), "text, limit %zu bytes", &limit) == 1) return {Payload::text, limit};
+    const std::string counted = "int32 n, then n ", one = "one ", per = " record per ";
+    if (text.rfind(counted, 0) == 0) {
+        const std::string name = text.substr(counted.size(), text.rfind(" records") - counted.size());
+        return {Payload::countedRecords, recordSize(records, name)};
+    }
+    if (text.rfind(one, 0) == 0 && text.find(per) != std::string::npos)
+        return {Payload::earlierCount, recordSize(records, text.substr(one.size(), text.find(per) - one.size()))};
+    if (text.rfind(one, 0) == 0)
+        return {Payload::fixed, recordSize(records, text.substr(one.size(), text.rfind(" record") - one.size()))};
+    size_t size = 0;
+    std::stringstream words(text);
+    std::string word;
+    while (words >> word) size += word == "int32" || word == "float32" ? 4 : word == "vec3" ? 12 : 0;
+    if (size == 0) ADD_FAILURE() << "unreadable payload '" << text << "'";
+    return {Payload::fixed, size};
+}
+
+std::string shapeLine(uint32_t id, const std::string& name, Payload payload, size_t size) {
+    static const char* const kinds[] = {"none", "fixed", "text", "countedRecords", "earlierCount"};
+    char line[160];
+    std::snprintf(line, sizeof line, "0x%04X %s: %s %zu\n", unsigned(id), name.c_str(), kinds[int(payload)], size);
+    return line;
+}
+
+TEST(WorldFormatReference, TheChunkTablesAreTheFormatHeaders) {
+    const std::vector<std::string> lines = linesOf(readDoc("world-format.md"));
+    const std::map<std::string, size_t> records = documentedRecordSizes(lines);
+    std::string documented, header;
+    for (const std::string& line : lines) {
+        if (line.rfind("| `0x", 0) != 0) continue;
+        const std::vector<std::string> cells = cellsOf(line);
+        ASSERT_GE(cells.size(), 3u) << line;
+        const auto [payload, size] = documentedPayload(cells[2], records);
+        documented += shapeLine(uint32_t(std::stoul(cells[0].substr(1), nullptr, 16)), cells[1], payload, size);
+    }
+    for (const ChunkShape& chunk : worldformat::chunkShapes) header += shapeLine(chunk.id, chunk.name, chunk.payload, chunk.size);
+    EXPECT_EQ(documented, header);
 }
 
 // A world with an element of every kind open and room for one more, a
-// targeted diffuse map and a current track and line: any chunk the loader
-// knows applies to it with a payload of zeros.
+// targeted diffuse map and a current track and line with one point: any
+// chunk of the format applies to it with a payload of zeros.
 Bytes everyKindOpen() {
     WorldWriter w;
     w.objectCount(2).cameraCount(2).materialCount(2).shapeCount(2).lightCount(2);
     w.newMaterial().diffuseMap();
-    w.newShape().lineCount(2).newLine();
+    w.newShape().lineCount(2).newLine().pointCount(1);
     w.newCamera().newLight().newBody();
     return w.bytes();
 }
 
-// Whether the loader applies `id` after the chunks of `opened`, rather than
-// taking it for an unknown identifier.
-bool loaderKnows(const Bytes& opened, uint32_t id) {
+// The bytes the loader reads for chunk `id` after the chunks of `opened`,
+// its payload being an int32 1 and zeros; -1 when it takes `id` for an
+// unknown identifier.
+int64_t bytesRead(const Bytes& opened, uint32_t id) {
     Bytes bytes = opened;
     for (int shift = 0; shift < 32; shift += 8) bytes.push_back((unsigned char)(id >> shift));
-    bytes.resize(bytes.size() + 64, 0);
+    bytes.push_back(1);
+    bytes.resize(bytes.size() + 63, 0);
     World world;
     WorldFile file;
     file.openMemory(bytes.data(), bytes.size(), "probe");
     world.file = &file;
     while (file.position < int64_t(opened.size())) readChunk(world);
     const bool known = readChunk(world) == 1;
+    const int64_t read = file.position - int64_t(opened.size());
     world.file = nullptr;
-    return known;
+    return known ? read : -1;
 }
 
 std::string hexList(const std::set<uint32_t>& ids) {
@@ -71,21 +153,38 @@ std::set<uint32_t> without(const std::set<uint32_t>& ids, const std::set<uint32_
     return rest;
 }
 
-TEST(WorldFormatReference, ListsExactlyTheChunksTheLoaderKnows) {
+TEST(WorldFormatReference, TheLoaderKnowsExactlyTheFormatsChunks) {
     const Bytes opened = everyKindOpen();
     World check;
     ASSERT_EQ(readWorldBytes(check, opened.data(), opened.size(), "opened"), "");
 
-    std::set<uint32_t> known;
+    std::set<uint32_t> known, format;
     for (uint32_t id = 0; id <= 0xFFFF; ++id)
-        if (loaderKnows(opened, id)) known.insert(id);
-    const std::set<uint32_t> documented = documentedChunkIds(readDoc("world-format.md"));
-    EXPECT_EQ(hexList(without(known, documented)), "") << "chunks the loader knows that docs/world-format.md lacks";
-    EXPECT_EQ(hexList(without(documented, known)), "") << "chunks docs/world-format.md lists that the loader does not know";
+        if (bytesRead(opened, id) >= 0) known.insert(id);
+    for (const ChunkShape& chunk : worldformat::chunkShapes) format.insert(chunk.id);
+    EXPECT_EQ(hexList(without(known, format)), "") << "chunks the loader knows that world/world_format.h lacks";
+    EXPECT_EQ(hexList(without(format, known)), "") << "chunks of world/world_format.h the loader does not know";
     // Identifiers are 32 bits wide: their upper half is not ignored.
-    for (uint32_t id : documented) {
-        EXPECT_FALSE(loaderKnows(opened, id | 0x10000u)) << std::hex << id;
-        EXPECT_FALSE(loaderKnows(opened, id | 0x80000000u)) << std::hex << id;
+    for (uint32_t id : format) {
+        EXPECT_EQ(bytesRead(opened, id | 0x10000u), -1) << std::hex << id;
+        EXPECT_EQ(bytesRead(opened, id | 0x80000000u), -1) << std::hex << id;
+    }
+}
+
+TEST(WorldFormatReference, TheLoaderReadsThePayloadEachChunkHas) {
+    const Bytes opened = everyKindOpen();
+    // Texture faces take their number from the body's faces. (A face refers
+    // to a material, after which a count of materials is refused.)
+    WorldWriter faced;
+    faced.rawBytes(opened).vertices({{0, 0, 0}}).faces({{0, 0, 0, 0}});
+    for (const ChunkShape& chunk : worldformat::chunkShapes) {
+        // The payload is 01 00 00 00 ...: a text of one byte, one counted
+        // record, and the one face or point counted before.
+        const size_t payload = chunk.payload == Payload::text           ? 2
+                               : chunk.payload == Payload::countedRecords ? 4 + chunk.size
+                                                                          : chunk.size;
+        const Bytes& before = chunk.id == worldformat::bodyTextureFaces ? faced.bytes() : opened;
+        EXPECT_EQ(bytesRead(before, chunk.id), int64_t(4 + payload)) << chunk.name;
     }
 }
 

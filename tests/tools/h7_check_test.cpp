@@ -4,6 +4,7 @@
 #include "support/mp3_fixture.h"
 #include "support/world_files.h"
 #include "tools/h7_run.h"
+#include "world/world_format.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,7 @@ std::string checkDirectory(const std::string& name) {
     world.newCamera().cameraEye(Transform{{}, 0.0f, {0, 0, 5}, {}}).cameraCenter(Transform{});
     fs::copy_file(saveWorld(world, name + "-one.wld"), dir + "/data/one.wld");
     WorldWriter damaged;
-    damaged.objectCount(1).newBody().id(0x3101).int32(1000);
+    damaged.objectCount(1).newBody().id(worldformat::bodyVertices).int32(1000);
     fs::copy_file(saveWorld(damaged, name + "-cut.wld"), dir + "/data/cut.wld");
     fs::copy_file(writeJpeg(name + "-grey.jpg", 8, 8, [](int, int) { return Rgb{128, 128, 128}; }),
                   dir + "/data/grey.jpg");

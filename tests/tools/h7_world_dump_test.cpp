@@ -2,6 +2,7 @@
 #include "support/temp_dir.h"
 #include "support/world_files.h"
 #include "tools/h7_run.h"
+#include "world/world_format.h"
 
 #include <gtest/gtest.h>
 
@@ -82,7 +83,7 @@ TEST(H7WorldDump, AWorldWithoutMaterialsShowsNull) {
 TEST(H7WorldDump, AMissingOrDamagedFileFailsWithItsMessage) {
     // A vertex chunk that announces more records than the file holds.
     WorldWriter damaged;
-    damaged.objectCount(1).newBody().id(0x3101).int32(1000).vec3({1, 2, 3});
+    damaged.objectCount(1).newBody().id(worldformat::bodyVertices).int32(1000).vec3({1, 2, 3});
     const std::string cut = saveWorld(damaged, "cut.wld");
     const std::string missing = testDirectory() + "missing.wld";
     const struct {
@@ -108,7 +109,7 @@ TEST(H7Arguments, BadArgumentsExitWithTwoAndHelpWithZero) {
                                   "preview --fps 60.5", "preview --from nan", "preview --tempo 0", "preview a b"})
         EXPECT_EQ(runH7(arguments).status, 2) << arguments;
     for (const char* arguments : {"--help", "world --help", "world dump --help", "world import --help",
-                                  "check --help", "capture --help", "preview --help"}) {
+                                  "check --help", "capture --help", "preview --help", "timeline --help"}) {
         const H7Result result = runH7(arguments);
         EXPECT_EQ(result.status, 0) << arguments;
         EXPECT_TRUE(contains(result.out, "usage: h7")) << arguments;

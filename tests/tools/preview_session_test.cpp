@@ -3,7 +3,7 @@
 #include "support/frame_bytes.h"
 #include "support/gl_test.h"
 #include "support/mp3_fixture.h"
-#include "tools/h7/preview_session.h"
+#include "tools/h7/preview/preview_session.h"
 #include "tools/h7_run.h"
 
 #include <gtest/gtest.h>

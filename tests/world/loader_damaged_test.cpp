@@ -4,6 +4,7 @@
 #include "support/temp_dir.h"
 #include "support/world_files.h"
 #include "world/loader.h"
+#include "world/world_format.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,7 @@ const std::vector<Vec3> threeVertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
 const DamagedCase damagedCases[] = {
     {"NegativeCount", [](WorldWriter& w) { w.objectCount(-1); }, "negative count -1", 0},
     {"RecordCountLargerThanTheFile",
-     [](WorldWriter& w) { w.objectCount(1).newBody().id(0x3101).int32(100).vec3({1, 1, 1}); },
+     [](WorldWriter& w) { w.objectCount(1).newBody().id(worldformat::bodyVertices).int32(100).vec3({1, 1, 1}); },
      "count 100 larger than the file", 12},
     {"ElementCountOverTheBudget", [](WorldWriter& w) { w.materialCount(2).lightCount(6000).newLight(); },
      "count 6000 over the memory budget", 8},
@@ -49,7 +50,8 @@ const DamagedCase damagedCases[] = {
      "line chunk before its line", 20},
     {"SamplesBeforeTheirTrack", [](WorldWriter& w) { w.positionSamples({{0, {1, 1, 1}}}); },
      "samples before their track", 0},
-    {"TruncatedPayload", [](WorldWriter& w) { w.objectCount(1).newBody().id(0x3105).vec3({1, 2, 3}); },
+    {"TruncatedPayload",
+     [](WorldWriter& w) { w.objectCount(1).newBody().id(worldformat::objectTransform).vec3({1, 2, 3}); },
      "payload cut short", 12},
     {"MapChunkWithoutItsMap",
      [](WorldWriter& w) { w.materialCount(2).newMaterial().diffuseMap().newMaterial().mapFileName("x.jpg"); },

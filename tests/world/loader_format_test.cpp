@@ -3,6 +3,7 @@
 #include "world/loader.h"
 #include "world/world_file.h"
 #include "support/world_files.h"
+#include "world/world_format.h"
 
 #include <gtest/gtest.h>
 
@@ -100,7 +101,7 @@ const FormatCase formatCases[] = {
      }},
     {"MapChunksFillTheTargetedMap",
      [](WorldWriter& w) {
-         w.materialCount(1).id(0x3402).newMaterial();
+         w.materialCount(1).id(worldformat::mapScale).newMaterial();
          w.diffuseMap().mapName("wood").mapFileName("wood.jpg").mapScale(2, 3);
          w.reflectionMap().environmentMap().mapFileName("sky.jpg").mapOffset(0.5f, 0.25f);
      },
@@ -119,7 +120,7 @@ const FormatCase formatCases[] = {
      }},
     {"ATextWithoutItsZeroByteEndsAtItsLimit",
      [](WorldWriter& w) {
-         w.materialCount(1).newMaterial().id(0x3301).rawBytes(std::vector<unsigned char>(50, 'm'));
+         w.materialCount(1).newMaterial().id(worldformat::materialName).rawBytes(std::vector<unsigned char>(50, 'm'));
          // A long map name is cut to fit and leaves the file name beside it alone.
          w.ambient({0.25f, 0, 0}).diffuseMap().mapFileName("f.jpg").mapName(std::string(80, 'n')).mapScale(2, 2);
      },

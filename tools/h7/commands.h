@@ -20,15 +20,6 @@ int runCapture(int argc, char** argv);
 int runPreview(int argc, char** argv);
 int runTimeline(int argc, char** argv);
 
-// Prints "h7: MESSAGE" and the hint to --help on standard error; returns
-// exitBadArguments.
-int usageError(const char* command, const char* message);
-// Reads TEXT whole as a decimal integer from LOW to HIGH into VALUE; false
-// (VALUE untouched) for anything else.
-bool parseNumber(const char* text, int64_t low, int64_t high, int64_t& value);
-// When the arguments ask for help ("-h" or "--help"), prints `usage` on
-// standard output and returns true.
-bool printedHelp(int argc, char** argv, const char* usage);
 // Makes DIRECTORY, the presentation's folder, the working directory, whose
 // data/ the engine reads; false after saying why it could not.
 bool enterDirectory(const std::string& directory);

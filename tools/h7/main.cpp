@@ -1,6 +1,7 @@
 // h7: the authoring tool of helix7. Dispatches to its subcommands.
 #include "platform/message_box.h"
 #include "tools/h7/commands.h"
+#include "tools/h7/common/options.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -34,7 +35,10 @@ constexpr const char* worldUsage =
 
 int runWorld(int argc, char** argv) {
     if (argc < 1) return usageError("world", "missing subcommand (dump or import)");
-    if (printedHelp(1, argv, worldUsage)) return exitSuccess;
+    if (std::strcmp(argv[0], "--help") == 0 || std::strcmp(argv[0], "-h") == 0) {
+        std::fputs(worldUsage, stdout);
+        return exitSuccess;
+    }
     if (std::strcmp(argv[0], "dump") == 0) return runWorldDump(argc - 1, argv + 1);
     if (std::strcmp(argv[0], "import") == 0) return runWorldImport(argc - 1, argv + 1);
     char message[200];
@@ -43,29 +47,6 @@ int runWorld(int argc, char** argv) {
 }
 
 }  // namespace
-
-int usageError(const char* command, const char* message) {
-    std::fprintf(stderr, "h7: %s\nRun \"h7 %s --help\" for usage.\n", message, command);
-    return exitBadArguments;
-}
-
-bool parseNumber(const char* text, int64_t low, int64_t high, int64_t& value) {
-    char* end = nullptr;
-    errno = 0;
-    const long long parsed = std::strtoll(text, &end, 10);
-    if (errno || end == text || *end != '\0' || parsed < low || parsed > high) return false;
-    value = parsed;
-    return true;
-}
-
-bool printedHelp(int argc, char** argv, const char* usage) {
-    for (int i = 0; i < argc; ++i)
-        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-            std::fputs(usage, stdout);
-            return true;
-        }
-    return false;
-}
 
 bool enterDirectory(const std::string& directory) {
     if (chdir(directory.c_str()) == 0) return true;

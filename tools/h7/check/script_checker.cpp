@@ -2,7 +2,7 @@
 // (the same line reader, keywords and formats), every problem the loader would
 // step over in silence and every file name that only Windows' way of finding
 // files finds.
-#include "tools/h7/script_checker.h"
+#include "tools/h7/check/script_checker.h"
 
 #include "app/frame_loop.h"
 #include "effects/blur.h"

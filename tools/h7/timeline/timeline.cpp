@@ -1,21 +1,23 @@
-// h7 timeline: a picture of the presentation (tools/h7/timeline_svg.h) that
+// h7 timeline: a picture of the presentation (tools/h7/timeline/timeline_svg.h) that
 // authors read instead of the script.
 #include "media/soundtrack_file.h"
 #include "platform/file_bytes.h"
 #include "platform/sound.h"
 #include "platform/windows_path.h"
 #include "tools/h7/commands.h"
-#include "tools/h7/timeline_svg.h"
+#include "tools/h7/common/options.h"
+#include "tools/h7/timeline/timeline_svg.h"
 
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 
 namespace {
 
-constexpr const char* usage =
+constexpr const char* about =
     "usage: h7 timeline [SCRIPT] -o FILE\n"
     "\n"
     "Draws the scene script SCRIPT (default data/errortest.qms) as an SVG picture:\n"
@@ -40,21 +42,15 @@ std::vector<int16_t> soundtrackSamples() {
 }  // namespace
 
 int runTimeline(int argc, char** argv) {
-    if (printedHelp(argc, argv, usage)) return exitSuccess;
-    std::string scriptName = "data/errortest.qms", output;
-    bool scriptGiven = false;
-    for (int i = 0; i < argc; ++i) {
-        if (std::strcmp(argv[i], "-o") == 0 && i + 1 < argc) {
-            output = argv[++i];
-        } else if (argv[i][0] != '-' && !scriptGiven) {
-            scriptName = argv[i];
-            scriptGiven = true;
-        } else {
-            return usageError("timeline", (std::string("unexpected argument ") + argv[i]).c_str());
-        }
-    }
+    const char* scriptArgument = nullptr;
+    std::string output;
+    const Option options[] = {text("-o", "FILE", "the SVG picture to write", output)};
+    const Command command{
+        .name = "timeline", .about = about, .options = options, .argumentName = "SCRIPT", .argument = &scriptArgument};
+    if (const std::optional<int> status = readArguments(command, argc, argv)) return *status;
     if (output.empty()) return usageError("timeline", "missing -o FILE");
 
+    const std::string scriptName = scriptArgument ? scriptArgument : "data/errortest.qms";
     const std::string path = platform::resolveWindowsPath(scriptName.c_str()).path;
     const FileBytes scriptFile = readWholeFile(path.c_str());
     if (scriptFile.failure != FileFailure::none) {
@@ -65,7 +61,7 @@ int runTimeline(int argc, char** argv) {
     TimelinePicture picture;
     picture.scriptName = path;
     picture.script = &script;
-    checkScript(scriptName.c_str(), !scriptGiven, picture.findings);
+    checkScript(scriptName.c_str(), !scriptArgument, picture.findings);
     picture.soundtrack = soundtrackSamples();
 
     std::FILE* file = std::fopen(output.c_str(), "wb");

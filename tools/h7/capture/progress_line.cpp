@@ -1,4 +1,4 @@
-#include "tools/h7/progress_line.h"
+#include "tools/h7/capture/progress_line.h"
 
 #include <cinttypes>
 #include <cstdio>

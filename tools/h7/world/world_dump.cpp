@@ -1,17 +1,20 @@
 // h7 world dump: a world file as the player holds it after loading and
 // rescaling, printed as JSON with the model's own names.
 #include "tools/h7/commands.h"
-#include "tools/h7/json_writer.h"
+#include "tools/h7/common/options.h"
+#include "tools/h7/world/json_writer.h"
 #include "world/loader.h"
 #include "world/world.h"
+#include "world/world_format.h"
 
 #include <GL/gl.h>
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 
-constexpr const char* usage =
+constexpr const char* about =
     "usage: h7 world dump FILE\n"
     "\n"
     "Loads the world file FILE and prepares it (rescale by its extent) as the\n"
@@ -49,7 +52,7 @@ void node(JsonWriter& json, const Node& n) {
         const RotationSample& sample = n.track.rotationSamples[i];
         json.beginObject();
         json.key("frame").integer(sample.frame);
-        json.key("value").numbers(sample.value, 4);
+        json.key("value").numbers(sample.value, worldformat::rotationSampleValues);
         json.endObject();
     }
     json.endArray();
@@ -206,11 +209,13 @@ void dump(JsonWriter& json, const World& world) {
 }  // namespace
 
 int runWorldDump(int argc, char** argv) {
-    if (printedHelp(argc, argv, usage)) return exitSuccess;
-    if (argc != 1) return usageError("world dump", argc == 0 ? "missing world FILE" : "too many arguments");
+    const char* fileName = nullptr;
+    const Command command{
+        .name = "world dump", .about = about, .argumentName = "world FILE", .argument = &fileName, .argumentRequired = true};
+    if (const std::optional<int> status = readArguments(command, argc, argv)) return *status;
     // The player's own reading and scaling; the maps' textures are not needed.
     World world;
-    const std::string failure = readWorldFile(world, argv[0]);
+    const std::string failure = readWorldFile(world, fileName);
     if (!failure.empty()) {
         std::fprintf(stderr, "h7: %s\n", failure.c_str());
         return exitInputFailure;

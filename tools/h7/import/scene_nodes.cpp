@@ -1,4 +1,4 @@
-#include "tools/h7/scene_nodes.h"
+#include "tools/h7/import/scene_nodes.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 // it), seeks that rebuild the state at any time, and a watch over the script
 // and the files it names that reloads the presentation when one changes.
 #pragma once
-#include "tools/h7/script_checker.h"
+#include "tools/h7/check/script_checker.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "tools/h7/json_writer.h"
+#include "tools/h7/world/json_writer.h"
 
 #include <cinttypes>
 #include <cmath>

@@ -21,10 +21,11 @@
 #include "media/soundtrack_file.h"
 #include "platform/end_signals.h"
 #include "text/console.h"
+#include "tools/h7/capture/progress_line.h"
+#include "tools/h7/capture/video_encoder.h"
 #include "tools/h7/commands.h"
-#include "tools/h7/offscreen.h"
-#include "tools/h7/progress_line.h"
-#include "tools/h7/video_encoder.h"
+#include "tools/h7/common/offscreen.h"
+#include "tools/h7/common/options.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -32,13 +33,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
 namespace {
 
-constexpr const char* usage =
+constexpr const char* about =
     "usage: h7 capture [-C DIR] [--size WxH] [--fps N] [--from MS] [--to MS]\n"
     "                  [--segment K/N] [--at MS[,MS...]] [--frames DIR]\n"
     "                  [--video FILE] [--lossless] [--console FILE]\n"
@@ -46,27 +48,9 @@ constexpr const char* usage =
     "Renders the presentation in DIR (its data/ directory, as the player reads it)\n"
     "offscreen, without a display: frame i is drawn at presentation time\n"
     "floor(i * 1000 / N) ms, from time 0 until the first frame after --to.\n"
-    "Frames before --from are replayed without drawing, so any start is quick.\n"
-    "\n"
-    "options:\n"
-    "  -C DIR          work in DIR (default: the current directory)\n"
-    "  --size WxH      frame size in pixels, 320x240 to 7680x4320 (default 640x480);\n"
-    "                  the 4:3 picture is centred between black bars, so 1920x1080\n"
-    "                  gives it 1440 x 1080 between bars of 240; a video needs an\n"
-    "                  even width and height\n"
-    "  --fps N         frames per second of presentation time, 1 to 1000 (default 60)\n"
-    "  --from MS       write no frame before this time (default 0)\n"
-    "  --to MS         the last time written (default 186000, the end of the show;\n"
-    "                  later frames show what the player never draws)\n"
-    "  --segment K/N   only the K-th of N equal time ranges of --from to --to, for\n"
-    "                  capturing in parallel and joining the pieces (see README)\n"
-    "  --at MS,...     write only the first frame at or after each time\n"
-    "  --frames DIR    write frames as binary PPM, named by time: DIR/0012000.ppm\n"
-    "  --video FILE    encode the frames with ffmpeg (H.264, yuv420p, MP4) together\n"
-    "                  with the soundtrack, looped as it plays, from --from to --to\n"
-    "  --lossless      encode the video losslessly (x264 -qp 0): joined segments\n"
-    "                  then decode to exactly the frames of one whole capture\n"
-    "  --console FILE  every line printed to the console, one per line\n"
+    "Frames before --from are replayed without drawing, so any start is quick.\n";
+
+constexpr const char* after =
     "\n"
     "Output paths are taken relative to the directory h7 was started in. The music\n"
     "lines go to standard output as in the player: a soundtrack shorter than the\n"
@@ -136,48 +120,55 @@ void narrowToSegment(CaptureOptions& options) {
     if (k < n) options.toMs = end - 1;
 }
 
-int parseOptions(int argc, char** argv, CaptureOptions& options) {
-    for (int i = 0; i < argc; ++i) {
-        const std::string option = argv[i];
-        if (option == "--lossless") {
-            options.lossless = true;
-            continue;
-        }
-        if (i + 1 == argc) return usageError("capture", (option + ": unknown option or missing value").c_str());
-        const char* value = argv[++i];
-        int64_t number = 0;
-        const std::string bad = "bad value for " + option + ": " + value;
-        if (option == "-C") {
-            options.directory = value;
-        } else if (option == "--size") {
-            std::string error;
-            if (!parseRenderSize(value, options.size, error)) return usageError("capture", error.c_str());
-        } else if (option == "--fps") {
-            if (!parseNumber(value, 1, maxFramesPerSecond, number)) return usageError("capture", bad.c_str());
-            options.framesPerSecond = int(number);
-        } else if (option == "--from" || option == "--to") {
-            if (!parseNumber(value, 0, maxTimeMs, number)) return usageError("capture", bad.c_str());
-            (option == "--from" ? options.fromMs : options.toMs) = number;
-        } else if (option == "--segment") {
-            if (!parseSegment(value, options)) return usageError("capture", bad.c_str());
-        } else if (option == "--at") {
-            if (!parseTimes(value, options.at)) return usageError("capture", bad.c_str());
-        } else if (option == "--frames") {
-            options.framesDirectory = fromStartDirectory(value);
-        } else if (option == "--video") {
-            options.videoFile = fromStartDirectory(value);
-        } else if (option == "--console") {
-            options.consoleFile = fromStartDirectory(value);
-        } else {
-            return usageError("capture", ("unknown option " + option).c_str());
-        }
-    }
+// A path given on the command line, as fromStartDirectory makes it.
+Option path(const char* name, const char* valueName, const char* help, std::string& target) {
+    return custom(name, valueName, help, [&target](const char* value, std::string&) {
+        target = fromStartDirectory(value);
+        return true;
+    });
+}
+
+std::optional<int> readOptions(int argc, char** argv, CaptureOptions& options) {
+    const Option table[] = {
+        text("-C", "DIR", "work in DIR (default: the current directory)", options.directory),
+        custom("--size", "WxH",
+               "frame size in pixels, 320x240 to 7680x4320 (default 640x480);\n"
+               "the 4:3 picture is centred between black bars, so 1920x1080\n"
+               "gives it 1440 x 1080 between bars of 240; a video needs an\n"
+               "even width and height",
+               [&](const char* value, std::string& error) { return parseRenderSize(value, options.size, error); }),
+        number("--fps", "N", "frames per second of presentation time, 1 to 1000 (default 60)", 1, maxFramesPerSecond,
+               options.framesPerSecond),
+        number("--from", "MS", "write no frame before this time (default 0)", 0, maxTimeMs, options.fromMs),
+        number("--to", "MS",
+               "the last time written (default 186000, the end of the show;\n"
+               "later frames show what the player never draws)",
+               0, maxTimeMs, options.toMs),
+        custom("--segment", "K/N",
+               "only the K-th of N equal time ranges of --from to --to, for\n"
+               "capturing in parallel and joining the pieces (see README)",
+               [&](const char* value, std::string&) { return parseSegment(value, options); }),
+        custom("--at", "MS,...", "write only the first frame at or after each time",
+               [&](const char* value, std::string&) { return parseTimes(value, options.at); }),
+        path("--frames", "DIR", "write frames as binary PPM, named by time: DIR/0012000.ppm", options.framesDirectory),
+        path("--video", "FILE",
+             "encode the frames with ffmpeg (H.264, yuv420p, MP4) together\n"
+             "with the soundtrack, looped as it plays, from --from to --to",
+             options.videoFile),
+        flag("--lossless",
+             "encode the video losslessly (x264 -qp 0): joined segments\n"
+             "then decode to exactly the frames of one whole capture",
+             options.lossless),
+        path("--console", "FILE", "every line printed to the console, one per line", options.consoleFile),
+    };
+    const Command command{.name = "capture", .about = about, .options = table, .after = after};
+    if (const std::optional<int> status = readArguments(command, argc, argv)) return status;
     if (options.fromMs > options.toMs) return usageError("capture", "--from is after --to");
     if (options.segment > 0) narrowToSegment(options);
     // H.264 in yuv420p keeps colour for 2 x 2 pixels at a time.
     if (!options.videoFile.empty() && (options.size.width % 2 || options.size.height % 2))
         return usageError("capture", "a video needs an even width and height (--size)");
-    return exitSuccess;
+    return std::nullopt;
 }
 
 std::FILE* consoleRecord = nullptr;
@@ -325,9 +316,8 @@ void tellShowEnd(const CaptureOptions& options) {
 }  // namespace
 
 int runCapture(int argc, char** argv) {
-    if (printedHelp(argc, argv, usage)) return exitSuccess;
     CaptureOptions options;
-    if (int status = parseOptions(argc, argv, options); status != exitSuccess) return status;
+    if (const std::optional<int> status = readOptions(argc, argv, options)) return *status;
 
     if (!options.consoleFile.empty()) {
         consoleRecord = std::fopen(options.consoleFile.c_str(), "w");

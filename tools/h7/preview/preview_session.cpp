@@ -1,4 +1,4 @@
-#include "tools/h7/preview_session.h"
+#include "tools/h7/preview/preview_session.h"
 
 #include "app/frame_loop.h"
 #include "app/seek.h"

@@ -1,4 +1,4 @@
-#include "tools/h7/timeline_svg.h"
+#include "tools/h7/timeline/timeline_svg.h"
 
 #include "app/frame_loop.h"
 #include "media/soundtrack_file.h"

@@ -2,14 +2,16 @@
 // and every file name that only Windows' way of finding files finds as
 // "FILE:LINE: warning: message".
 #include "tools/h7/commands.h"
-#include "tools/h7/script_checker.h"
+#include "tools/h7/common/options.h"
+#include "tools/h7/check/script_checker.h"
 
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 namespace {
 
-constexpr const char* usage =
+constexpr const char* about =
     "usage: h7 check [SCRIPT]\n"
     "\n"
     "Reads the scene script SCRIPT (default data/errortest.qms) as the player does\n"
@@ -28,10 +30,11 @@ constexpr const char* usage =
 }  // namespace
 
 int runCheck(int argc, char** argv) {
-    if (printedHelp(argc, argv, usage)) return exitSuccess;
-    if (argc > 1) return usageError("check", "more than one SCRIPT");
+    const char* script = nullptr;
+    const Command command{.name = "check", .about = about, .argumentName = "SCRIPT", .argument = &script};
+    if (const std::optional<int> status = readArguments(command, argc, argv)) return *status;
     std::vector<Finding> findings;
-    if (!checkScript(argc == 1 ? argv[0] : "data/errortest.qms", argc == 0, findings)) return exitInputFailure;
+    if (!checkScript(script ? script : "data/errortest.qms", !script, findings)) return exitInputFailure;
     bool problems = false;
     for (const Finding& finding : findings) {
         std::printf("%s\n", finding.text().c_str());

@@ -1,4 +1,4 @@
-#include "tools/h7/video_encoder.h"
+#include "tools/h7/capture/video_encoder.h"
 
 #include <algorithm>
 #include <bit>

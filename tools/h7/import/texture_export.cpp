@@ -1,7 +1,7 @@
 // Decoding with stb_image (PNG, TGA, BMP, JPEG, GIF, PSD, ...), written again
 // with stb_image_write: a JPEG of the model is re-encoded too, so that every
 // picture is a baseline JPEG within the player's size limit.
-#include "tools/h7/texture_export.h"
+#include "tools/h7/import/texture_export.h"
 
 #include "platform/jpeg.h"
 #include "platform/windows_path.h"

@@ -15,43 +15,40 @@
 #include "text/console.h"
 #include "text/font.h"
 #include "tools/h7/commands.h"
-#include "tools/h7/preview_session.h"
+#include "tools/h7/common/options.h"
+#include "tools/h7/preview/preview_session.h"
 
 #include <GL/gl.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <thread>
 
 namespace {
 
-constexpr const char* usage =
+constexpr const char* about =
     "usage: h7 preview [DIR] [--fps N] [--tempo BPM] [--from MS]\n"
     "\n"
     "Plays the presentation in DIR (default: the current directory) in a window,\n"
     "without sound, for its author. Whenever the scene script or a world or image\n"
     "it names changes on disk, the presentation is reloaded and goes on at the same\n"
-    "time; the problems h7 check finds appear on the console and standard error.\n"
-    "\n"
-    "options:\n"
-    "  --fps N       frame rate, 1 to 1000 (default 60): each frame shown is the\n"
-    "                frame h7 capture --fps N draws at that time\n"
-    "  --tempo BPM   also show the bar and beat (4 beats to the bar)\n"
-    "  --from MS     start at this time (default 0)\n"
-    "\n"
-    "keys:\n"
-    "  Left / Right  one second back / forward (with Shift ten)\n"
-    "  Home          back to the start\n"
-    "  P             pause and resume\n"
-    "  M             set a mark at the time shown: first mark A, then B, then A ...\n"
-    "  L             loop between the marks A and B, or stop looping\n"
-    "  Space         show or hide the console\n"
-    "  Escape        quit\n";
+    "time; the problems h7 check finds appear on the console and standard error.\n";
+
+constexpr KeyHelp keyHelp[] = {
+    {"Left / Right", "one second back / forward (with Shift ten)"},
+    {"Home", "back to the start"},
+    {"P", "pause and resume"},
+    {"M", "set a mark at the time shown: first mark A, then B, then A ..."},
+    {"L", "loop between the marks A and B, or stop looping"},
+    {"Space", "show or hide the console"},
+    {"Escape", "quit"},
+};
 
 struct PreviewOptions {
-    std::string directory = ".";
+    const char* directory = ".";
     int framesPerSecond = 60;
     double tempo = 0.0;
     int64_t fromMs = 0;
@@ -66,32 +63,23 @@ bool parseTempo(const char* text, double& tempo) {
     return true;
 }
 
-int parseOptions(int argc, char** argv, PreviewOptions& options) {
-    bool directoryGiven = false;
-    for (int i = 0; i < argc; ++i) {
-        const std::string option = argv[i];
-        if (option.rfind("--", 0) != 0) {
-            if (directoryGiven) return usageError("preview", "more than one DIR");
-            options.directory = option;
-            directoryGiven = true;
-            continue;
-        }
-        if (i + 1 == argc) return usageError("preview", (option + ": unknown option or missing value").c_str());
-        const char* value = argv[++i];
-        const std::string bad = "bad value for " + option + ": " + value;
-        int64_t number = 0;
-        if (option == "--fps" && parseNumber(value, 1, maxFramesPerSecond, number))
-            options.framesPerSecond = int(number);
-        else if (option == "--tempo" && parseTempo(value, options.tempo))
-            continue;
-        else if (option == "--from" && parseNumber(value, 0, presentationEndMs, number))
-            options.fromMs = number;
-        else if (option == "--fps" || option == "--tempo" || option == "--from")
-            return usageError("preview", bad.c_str());
-        else
-            return usageError("preview", ("unknown option " + option).c_str());
-    }
-    return exitSuccess;
+std::optional<int> readOptions(int argc, char** argv, PreviewOptions& options) {
+    const Option table[] = {
+        number("--fps", "N",
+               "frame rate, 1 to 1000 (default 60): each frame shown is the\n"
+               "frame h7 capture --fps N draws at that time",
+               1, maxFramesPerSecond, options.framesPerSecond),
+        custom("--tempo", "BPM", "also show the bar and beat (4 beats to the bar)",
+               [&](const char* value, std::string&) { return parseTempo(value, options.tempo); }),
+        number("--from", "MS", "start at this time (default 0)", 0, presentationEndMs, options.fromMs),
+    };
+    const Command command{.name = "preview",
+                          .about = about,
+                          .options = table,
+                          .argumentName = "DIR",
+                          .argument = &options.directory,
+                          .keys = keyHelp};
+    return readArguments(command, argc, argv);
 }
 
 // Presentation time on the steady timer: it stands while paused and jumps on
@@ -270,9 +258,8 @@ private:
 }  // namespace
 
 int runPreview(int argc, char** argv) {
-    if (printedHelp(argc, argv, usage)) return exitSuccess;
     PreviewOptions options;
-    if (int status = parseOptions(argc, argv, options); status != exitSuccess) return status;
+    if (const std::optional<int> status = readOptions(argc, argv, options)) return *status;
     if (!enterDirectory(options.directory)) return exitInputFailure;
     displayOptions.fullscreen = false;
     if (!openWindow("h7 preview", displayOptions.width, displayOptions.height, displayOptions.colourBits,

@@ -1,7 +1,7 @@
 // The child's memory is watched as its resident set, read from /proc every
 // few milliseconds: an address-space limit would also count what the
 // sanitizers reserve, and untouched reservations cost the machine nothing.
-#include "tools/h7/import_sandbox.h"
+#include "tools/h7/import/import_sandbox.h"
 
 #include <cerrno>
 #include <csignal>

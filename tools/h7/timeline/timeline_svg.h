@@ -4,7 +4,7 @@
 // declarations listed beside, and the checker's problems in red.
 #pragma once
 #include "script/parse.h"
-#include "tools/h7/script_checker.h"
+#include "tools/h7/check/script_checker.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
-#include "tools/h7/scene_to_world.h"
+#include "tools/h7/import/scene_to_world.h"
 
-#include "tools/h7/scene_nodes.h"
+#include "tools/h7/import/scene_nodes.h"
 
 #include <assimp/version.h>
 

@@ -3,9 +3,10 @@
 // the picture decoders run in a child process under limits (import_sandbox.h);
 // the world is written under a temporary name and renamed once complete.
 #include "tools/h7/commands.h"
-#include "tools/h7/import_sandbox.h"
-#include "tools/h7/scene_to_world.h"
-#include "tools/h7/texture_export.h"
+#include "tools/h7/common/options.h"
+#include "tools/h7/import/import_sandbox.h"
+#include "tools/h7/import/scene_to_world.h"
+#include "tools/h7/import/texture_export.h"
 #include "world/loader.h"
 #include "world/world.h"
 
@@ -20,11 +21,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
 namespace {
 
-constexpr const char* usage =
+constexpr const char* about =
     "usage: h7 world import MODEL -o FILE [OPTIONS]\n"
     "\n"
     "Converts the 3D model MODEL (any format assimp reads: OBJ with MTL, glTF 2.0,\n"
@@ -33,16 +35,9 @@ constexpr const char* usage =
     "30 frames per second. A model without a camera gets one that frames it from\n"
     "the front and above, a model without lights one key light. Diffuse textures\n"
     "(PNG, TGA, BMP, JPEG, ... or embedded in the model) are written as JPEG files\n"
-    "beside FILE, named by their path from the presentation directory.\n"
-    "\n"
-    "options:\n"
-    "  -o, --output FILE     the world file to write\n"
-    "  -C DIR                the presentation directory, where the player runs and\n"
-    "                        texture paths start (default: the current directory)\n"
-    "  --no-camera           add no camera to a model without one\n"
-    "  --no-light            add no light to a model without lights\n"
-    "  --memory-limit MB     memory the import may take (default 2048)\n"
-    "  --time-limit SECONDS  time the import may take (default 120)\n"
+    "beside FILE, named by their path from the presentation directory.\n";
+
+constexpr const char* after =
     "\n"
     "Exit status 1 when the model cannot be imported (the import library's reason,\n"
     "or \"the importer failed (signal N)\", \"(over N MB)\", \"(over N s)\"), holds no\n"
@@ -53,8 +48,8 @@ struct ImportOptions {
     const char* model = nullptr;
     const char* output = nullptr;
     const char* directory = ".";
-    bool frameCamera = true;
-    bool keyLight = true;
+    bool noCamera = false;  // none added to a model without one
+    bool noLight = false;
     SandboxLimits limits;
 };
 
@@ -101,8 +96,8 @@ int importModel(const ImportOptions& options) {
 
     ConversionChoices choices;
     choices.model = model;
-    choices.frameCamera = options.frameCamera;
-    choices.keyLight = options.keyLight;
+    choices.frameCamera = !options.noCamera;
+    choices.keyLight = !options.noLight;
     int textures = 0;
     choices.diffuseMaps = exportTextures(*scene, {model, options.output, options.directory}, textures);
     const ConvertedWorld world = convertScene(*scene, choices);
@@ -126,48 +121,37 @@ int importModel(const ImportOptions& options) {
     return exitSuccess;
 }
 
-// 0 when the arguments hold what an import needs, else the exit status.
-int parseOptions(int argc, char** argv, ImportOptions& options) {
-    for (int i = 0; i < argc; ++i) {
-        const std::string argument = argv[i];
-        const bool takesValue = argument == "-o" || argument == "--output" || argument == "-C" ||
-                                argument == "--memory-limit" || argument == "--time-limit";
-        if (takesValue && i + 1 == argc) return usageError("world import", (argument + " needs a value").c_str());
-        if (argument == "-o" || argument == "--output") {
-            options.output = argv[++i];
-        } else if (argument == "-C") {
-            options.directory = argv[++i];
-        } else if (argument == "--memory-limit" || argument == "--time-limit") {
-            const bool memory = argument == "--memory-limit";
-            int64_t value = 0;
-            if (!parseNumber(argv[++i], 1, memory ? 1L << 30 : 1L << 20, value)) return usageError("world import", (argument + " needs a positive whole number").c_str());
-            if (memory)
-                options.limits.memoryMegabytes = value;
-            else
-                options.limits.seconds = int(value);
-        } else if (argument == "--no-camera") {
-            options.frameCamera = false;
-        } else if (argument == "--no-light") {
-            options.keyLight = false;
-        } else if (argument.size() > 1 && argument[0] == '-') {
-            return usageError("world import", ("unknown option " + argument).c_str());
-        } else if (!options.model) {
-            options.model = argv[i];
-        } else {
-            return usageError("world import", "more than one MODEL");
-        }
-    }
-    if (!options.model) return usageError("world import", "missing MODEL");
+// Nothing when the arguments hold what an import needs, else the exit status.
+std::optional<int> readOptions(int argc, char** argv, ImportOptions& options) {
+    const Option table[] = {
+        text("-o, --output", "FILE", "the world file to write", options.output),
+        text("-C", "DIR",
+             "the presentation directory, where the player runs and\n"
+             "texture paths start (default: the current directory)",
+             options.directory),
+        flag("--no-camera", "add no camera to a model without one", options.noCamera),
+        flag("--no-light", "add no light to a model without lights", options.noLight),
+        number("--memory-limit", "MB", "memory the import may take (default 2048)", 1, 1L << 30,
+               options.limits.memoryMegabytes),
+        number("--time-limit", "SECONDS", "time the import may take (default 120)", 1, 1L << 20, options.limits.seconds),
+    };
+    const Command command{.name = "world import",
+                          .about = about,
+                          .options = table,
+                          .argumentName = "MODEL",
+                          .argument = &options.model,
+                          .argumentRequired = true,
+                          .after = after};
+    if (const std::optional<int> status = readArguments(command, argc, argv)) return status;
     if (!options.output) return usageError("world import", "missing -o FILE");
-    return 0;
+    return std::nullopt;
 }
 
 }  // namespace
 
 int runWorldImport(int argc, char** argv) {
-    if (printedHelp(argc, argv, usage)) return exitSuccess;
     ImportOptions options;
-    if (const int status = parseOptions(argc, argv, options)) return status;
+    if (const std::optional<int> status = readOptions(argc, argv, options)) return *status;
     const SandboxResult result = runSandboxed(options.limits, [&] { return importModel(options); });
     if (result.failure.empty()) return result.status;
     std::remove(partialName(options.output).c_str());

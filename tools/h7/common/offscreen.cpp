@@ -1,4 +1,4 @@
-#include "tools/h7/offscreen.h"
+#include "tools/h7/common/offscreen.h"
 
 #include "shared/display_options.h"
 #include "app/window.h"
