@@ -24,11 +24,11 @@
 #include "app/window.h"
 #include "effects/blur.h"
 #include "media/music.h"
+#include "media/presentation_files.h"
 #include "media/screenshot.h"
 #include "script/player.h"
 #include "script/timeline.h"
 #include "shared/keys.h"
-#include "shared/texture_numbers.h"
 #include "text/console.h"
 
 #include <GL/gl.h>
@@ -62,7 +62,7 @@ void runFrameLoop() {
         }
         if (windowActive) drawFrame();
         if (keys[VK_ESCAPE]) break;
-        if (tickClock() > presentationEndMs) endRequested = true;
+        if (tickClock() > showEndMs) endRequested = true;
         if (consoleVisible) console.draw();
         platform::swapBuffers(deviceContext);
         if (screenshotKey.pressed(keys['S'])) saveScreenshot();

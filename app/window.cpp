@@ -2,10 +2,10 @@
 #include "app/window.h"
 
 #include "app/view_toggles.h"
-#include "shared/display_options.h"
-#include "shared/keys.h"
-#include "shared/picture_area.h"
+#include "media/display_options.h"
+#include "media/picture_area.h"
 #include "platform/message_box.h"
+#include "shared/keys.h"
 #include "text/font.h"
 
 #include <GL/gl.h>

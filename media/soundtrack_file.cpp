@@ -2,6 +2,7 @@
 
 #include "media/content_path.h"
 #include "media/music.h"
+#include "media/presentation_files.h"
 #include "platform/file_bytes.h"
 #include "platform/sound.h"
 
@@ -10,7 +11,7 @@
 
 FileBytes readSoundtrackFile() {
     // The sound library takes the length as an int.
-    FileBytes file = readWholeFile(contentPath("data/1.mp3").c_str(), INT_MAX);
+    FileBytes file = readWholeFile(contentPath(soundtrackFile).c_str(), INT_MAX);
     switch (file.failure) {
     case FileFailure::none:
         if (!file.empty()) return file;

@@ -2,9 +2,9 @@
 #include "media/texture.h"
 
 #include "media/content_path.h"
+#include "media/host.h"
 #include "platform/jpeg.h"
 #include "platform/message_box.h"
-#include "shared/console_print.h"
 
 #include <GL/glu.h>
 
@@ -31,7 +31,7 @@ bool loadJpegTexture(int32_t number, const char* named) {
     if (number < 0 || number >= textureTableSize) {
         char line[80];
         std::snprintf(line, sizeof line, "no texture number left for %s", named);
-        printToConsole(line);
+        host().printToConsole(line);
         return false;
     }
     const std::string file = contentPath(named);
@@ -42,7 +42,7 @@ bool loadJpegTexture(int32_t number, const char* named) {
         char line[160];
         std::snprintf(line, sizeof line, "picture too large (%d x %d, limit %d): %s", header.width, header.height,
                       platform::jpegSideLimit, path);
-        printToConsole(line);
+        host().printToConsole(line);
         return false;
     }
 

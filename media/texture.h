@@ -1,14 +1,18 @@
 // JPEG files become mipmapped OpenGL textures filed under small texture
-// numbers: 0 font sheet, 1 render target, 2 "data/licht.jpg", 3 on loaded later.
+// numbers (media/presentation_files.h): the fixed ones, then those loaded later.
 #pragma once
 #include <GL/gl.h>
 
-#include "shared/texture_numbers.h"
+#include "media/presentation_files.h"
 
 #include <cstdint>
 
 extern GLuint textureNames[textureTableSize];
 extern int32_t lastTextureNumber;
+
+// The OpenGL name filed under a texture number; a number outside the table
+// names no texture (0) rather than reading past it.
+unsigned textureNameOf(int32_t number);
 
 struct ImageBuffer {
     int32_t width = 0;

@@ -5,12 +5,12 @@
 #include "effects/circle_flash.h"
 #include "effects/color_screen.h"
 #include "effects/interlace.h"
-#include "effects/pictures.h"
 #include "effects/line_and_circle_pools.h"
-#include "shared/clock.h"
-#include "shared/texture_numbers.h"
+#include "effects/pictures.h"
+#include "media/presentation_files.h"
 #include "script/event_fields.h"
 #include "script/keywords.h"
+#include "shared/clock.h"
 #include "world/world.h"
 
 #include <GL/gl.h>

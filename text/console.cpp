@@ -2,7 +2,6 @@
 #include "text/console.h"
 
 #include "shared/clock.h"
-#include "shared/console_print.h"
 #include "text/font.h"
 
 #include <GL/gl.h>

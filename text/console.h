@@ -23,3 +23,7 @@ struct Console {
 };
 
 extern Console console;
+
+// Adds a line to the console; may be called at any time, also before the
+// window exists. The player hands it down to the layers below (media/host.h).
+void printToConsole(const char* text);

@@ -1,8 +1,8 @@
 // The bitmap font: one display list per glyph cell of texture 0.
 #include "text/font.h"
 
+#include "media/texture.h"
 #include "shared/clock.h"
-#include "shared/texture_numbers.h"
 
 #include <GL/gl.h>
 

@@ -11,7 +11,7 @@
 // load with a message and leaves the world as it was constructed.
 #include "world/loader.h"
 
-#include "shared/report_error.h"
+#include "media/host.h"
 #include "world/world.h"
 #include "world/world_file.h"
 
@@ -690,7 +690,7 @@ std::string readWorldFile(World& world, const char* fileName) {
 int32_t loadWorld(World& world, const char* fileName) {
     const std::string failure = readWorldFile(world, fileName);
     if (!failure.empty()) {
-        reportError(failure.c_str());
+        host().reportError(failure.c_str());
         return -1;
     }
     world.loadMaterialTextures();

@@ -6,11 +6,11 @@
 // floor(i * 1000 / fps) ms); a frame whose time has passed before it could be
 // drawn is replayed without drawing, so every frame shown is the frame h7
 // capture --fps draws at that time.
-#include "app/frame_loop.h"
 #include "app/press_latch.h"
 #include "app/window.h"
+#include "media/display_options.h"
+#include "media/presentation_files.h"
 #include "shared/clock.h"
-#include "shared/display_options.h"
 #include "shared/keys.h"
 #include "text/console.h"
 #include "text/font.h"
@@ -84,7 +84,7 @@ int parseOptions(int argc, char** argv, PreviewOptions& options) {
             options.framesPerSecond = int(number);
         else if (option == "--tempo" && parseTempo(value, options.tempo))
             continue;
-        else if (option == "--from" && parseNumber(value, 0, presentationEndMs, number))
+        else if (option == "--from" && parseNumber(value, 0, showEndMs, number))
             options.fromMs = number;
         else if (option == "--fps" || option == "--tempo" || option == "--from")
             return usageError("preview", bad.c_str());
@@ -192,7 +192,7 @@ public:
 private:
     // While paused the frame at the new time is shown at once.
     void jump(int64_t ms) {
-        ms = std::clamp<int64_t>(ms, 0, presentationEndMs);
+        ms = std::clamp<int64_t>(ms, 0, showEndMs);
         session.seek(ms);
         clock.set(session.nextFrameTimeMs());
         if (!clock.isPaused()) return;
@@ -240,7 +240,7 @@ private:
             jump(marks.a);
             due = clock.now();
         }
-        if (due > presentationEndMs) {
+        if (due > showEndMs) {
             // The show is over: hold its last frame.
             clock.togglePause();
             return false;

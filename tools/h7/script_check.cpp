@@ -1,6 +1,7 @@
 // h7 check: reports every problem of a scene script as "FILE:LINE: message",
 // and every file name that only Windows' way of finding files finds as
 // "FILE:LINE: warning: message".
+#include "media/presentation_files.h"
 #include "tools/h7/commands.h"
 #include "tools/h7/script_checker.h"
 
@@ -31,7 +32,7 @@ int runCheck(int argc, char** argv) {
     if (printedHelp(argc, argv, usage)) return exitSuccess;
     if (argc > 1) return usageError("check", "more than one SCRIPT");
     std::vector<Finding> findings;
-    if (!checkScript(argc == 1 ? argv[0] : "data/errortest.qms", argc == 0, findings)) return exitInputFailure;
+    if (!checkScript(argc == 1 ? argv[0] : scriptFile, argc == 0, findings)) return exitInputFailure;
     bool problems = false;
     for (const Finding& finding : findings) {
         std::printf("%s\n", finding.text().c_str());

@@ -4,13 +4,12 @@
 // files finds.
 #include "tools/h7/script_checker.h"
 
-#include "app/frame_loop.h"
 #include "effects/blur.h"
+#include "media/presentation_files.h"
 #include "platform/file_bytes.h"
 #include "platform/jpeg.h"
 #include "platform/windows_path.h"
 #include "script/parse.h"
-#include "shared/texture_numbers.h"
 #include "world/loader.h"
 #include "world/world.h"
 
@@ -24,10 +23,10 @@
 namespace {
 
 // Time in seconds after which the player draws no more frames.
-constexpr float presentationEnd = float(presentationEndMs) / 1000.0f;
+constexpr float presentationEnd = float(showEndMs) / 1000.0f;
 
 // The files besides the script that the player opens by fixed names.
-constexpr const char* playerFiles[] = {"data/font.jpg", "data/licht.jpg", "data/1.mp3"};
+constexpr const char* playerFiles[] = {fontSheetFile, lightPictureFile, soundtrackFile};
 
 class ScriptChecker {
 public:

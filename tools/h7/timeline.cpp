@@ -1,5 +1,6 @@
 // h7 timeline: a picture of the presentation (tools/h7/timeline_svg.h) that
 // authors read instead of the script.
+#include "media/presentation_files.h"
 #include "media/soundtrack_file.h"
 #include "platform/file_bytes.h"
 #include "platform/sound.h"
@@ -29,7 +30,7 @@ constexpr const char* usage =
 // The soundtrack's samples, or nothing when there is none to read.
 std::vector<int16_t> soundtrackSamples() {
     std::vector<int16_t> samples;
-    const std::string path = platform::resolveWindowsPath("data/1.mp3").path;
+    const std::string path = platform::resolveWindowsPath(soundtrackFile).path;
     const FileBytes file = readWholeFile(path.c_str(), INT_MAX);
     if (file.empty()) return samples;
     if (!platform::decodeSound(file.data(), int(file.size), soundtrackRate, samples))
@@ -41,7 +42,7 @@ std::vector<int16_t> soundtrackSamples() {
 
 int runTimeline(int argc, char** argv) {
     if (printedHelp(argc, argv, usage)) return exitSuccess;
-    std::string scriptName = "data/errortest.qms", output;
+    std::string scriptName = scriptFile, output;
     bool scriptGiven = false;
     for (int i = 0; i < argc; ++i) {
         if (std::strcmp(argv[i], "-o") == 0 && i + 1 < argc) {
