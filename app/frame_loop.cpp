@@ -19,6 +19,7 @@
 // drawn at 0, and the loop runs as fast as the driver swaps.
 #include "app/frame_loop.h"
 
+#include "app/keys.h"
 #include "app/press_latch.h"
 #include "app/view_toggles.h"
 #include "app/window.h"
@@ -28,7 +29,6 @@
 #include "media/screenshot.h"
 #include "script/player.h"
 #include "script/timeline.h"
-#include "shared/keys.h"
 #include "text/console.h"
 
 #include <GL/gl.h>
@@ -63,7 +63,7 @@ void runFrameLoop() {
         if (windowActive) drawFrame();
         if (keys[VK_ESCAPE]) break;
         if (tickClock() > showEndMs) endRequested = true;
-        if (consoleVisible) console.draw();
+        if (consoleVisible) console.draw(paused);
         platform::swapBuffers(deviceContext);
         if (screenshotKey.pressed(keys['S'])) saveScreenshot();
         if (pauseKey.pressed(keys['P'])) togglePause();

@@ -1,5 +1,5 @@
 // The display settings that the window, the capture and the blur pass read,
-// fixed before the window opens. Defined in app/display_options.cpp.
+// fixed before the window opens.
 #pragma once
 #include <cstdint>
 

@@ -7,10 +7,10 @@
 #include "effects/interlace.h"
 #include "effects/line_and_circle_pools.h"
 #include "effects/pictures.h"
+#include "media/clock.h"
 #include "media/presentation_files.h"
 #include "script/event_fields.h"
 #include "script/keywords.h"
-#include "shared/clock.h"
 #include "world/world.h"
 
 #include <GL/gl.h>

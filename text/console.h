@@ -19,7 +19,9 @@ struct Console {
 
     Console();
     void print(const char* text);
-    void draw();
+    // The newest visibleLines lines over the picture; while paused over a
+    // dark blue backdrop and in opaque text.
+    void draw(bool paused);
 };
 
 extern Console console;

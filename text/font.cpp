@@ -2,7 +2,6 @@
 #include "text/font.h"
 
 #include "media/texture.h"
-#include "shared/clock.h"
 
 #include <GL/gl.h>
 
@@ -32,7 +31,7 @@ void buildFont() {
     }
 }
 
-void printText(int x, int y, const char* text, int charSet) {
+void printText(int x, int y, const char* text, int charSet, bool paused) {
     // Set 1 is the highest; a negative set would reach below the font's lists.
     charSet = charSet > 1 ? 1 : (charSet < 0 ? 0 : charSet);
     glEnable(GL_BLEND);

@@ -3,9 +3,9 @@
 // pass, each skip passing an end of the track, so the whole show passes in a
 // few hundred frames while the music loops under it.
 #include "app/frame_loop.h"
+#include "app/keys.h"
 #include "media/music.h"
 #include "media/presentation_files.h"
-#include "shared/keys.h"
 #include "support/gl_test.h"
 #include "support/mp3_fixture.h"
 

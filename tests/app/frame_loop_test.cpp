@@ -2,7 +2,7 @@
 // silent clock runs on the system timer, every pass seeks 1000 ms on, and
 // the run ends by itself after the first pass whose clock passes 186000 ms.
 #include "app/frame_loop.h"
-#include "shared/keys.h"
+#include "app/keys.h"
 #include "effects/background_sun.h"
 #include "media/music.h"
 #include "media/screenshot.h"

@@ -6,12 +6,12 @@
 // floor(i * 1000 / fps) ms); a frame whose time has passed before it could be
 // drawn is replayed without drawing, so every frame shown is the frame h7
 // capture --fps draws at that time.
+#include "app/keys.h"
 #include "app/press_latch.h"
 #include "app/window.h"
+#include "media/clock.h"
 #include "media/display_options.h"
 #include "media/presentation_files.h"
-#include "shared/clock.h"
-#include "shared/keys.h"
 #include "text/console.h"
 #include "text/font.h"
 #include "tools/h7/commands.h"
@@ -95,7 +95,7 @@ int parseOptions(int argc, char** argv, PreviewOptions& options) {
 }
 
 // Presentation time on the steady timer: it stands while paused and jumps on
-// seeks. The pause is the engine's own (shared/clock.h), which the drawing sees.
+// seeks. The pause is the engine's own (media/clock.h), which the drawing sees.
 class PreviewClock {
 public:
     int64_t now() const { return paused ? heldMs : heldMs + elapsedMs(); }
@@ -159,7 +159,7 @@ void drawOverlay(const std::string& time, const Marks& marks, bool isPaused) {
     glLoadIdentity();
     glDisable(GL_LIGHTING);
     glDisable(GL_DEPTH_TEST);
-    printText(8, 8, line.c_str(), 0);
+    printText(8, 8, line.c_str(), 0, isPaused);
     glEnable(GL_DEPTH_TEST);
 }
 
@@ -253,7 +253,7 @@ private:
     }
 
     void present() {
-        if (showConsole) console.draw();
+        if (showConsole) console.draw(clock.isPaused());
         drawOverlay(timeText(session.shownTimeMs(), options.tempo), marks, clock.isPaused());
         platform::swapBuffers(deviceContext);
     }
