@@ -78,8 +78,8 @@ TEST_F(FrameLoop, WithFAndSHeldEndsAfterThePresentationWithOneScreenshot) {
     const long runningMs = long(presentationTime) - 1000L * (passes - 1);
     EXPECT_GE(runningMs, 0) << passes << " passes";
     EXPECT_LE(runningMs, tookMs + 2) << passes << " passes";
-    EXPECT_EQ(scriptColors[2].x, 0.0f) << "a frame was drawn with a time past the end";
-    EXPECT_EQ(scriptColors[2].z, 0.0f) << "a frame was drawn with a time past the end";
+    EXPECT_EQ(timeline.colors[2].x, 0.0f) << "a frame was drawn with a time past the end";
+    EXPECT_EQ(timeline.colors[2].z, 0.0f) << "a frame was drawn with a time past the end";
 
     EXPECT_EQ(filesIn(dir), std::set<std::string>{"image000.ppm"});
     EXPECT_EQ(std::filesystem::file_size(dir + "/image000.ppm"), 15u + 640u * 480u * 3u);
