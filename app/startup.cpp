@@ -25,7 +25,7 @@ bool loadPresentation() {
 
 bool reloadPresentation() {
     lastTextureNumber = firstLoadedTexture - 1;
-    return loadScript(timeline, scriptFile);
+    return loadScript(timeline, scriptFile).ok();
 }
 
 // The line pool is seeded once for the whole run; the script seeds the circles.

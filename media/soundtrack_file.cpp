@@ -12,17 +12,17 @@
 FileBytes readSoundtrackFile() {
     // The sound library takes the length as an int.
     FileBytes file = readWholeFile(contentPath(soundtrackFile).c_str(), INT_MAX);
-    switch (file.failure) {
-    case FileFailure::none:
+    switch (file.result.failure) {
+    case LoadFailure::none:
         if (!file.empty()) return file;
         printSoundError(platform::soundLoadFailed);
         return {};
-    case FileFailure::missing:
+    case LoadFailure::missing:
         std::printf("Error!\n");
         std::printf("File Not Found\n");
         std::fflush(stdout);
         return {};
-    case FileFailure::outOfMemory:
+    case LoadFailure::outOfMemory:
         printSoundError(platform::soundOutOfMemory);
         return {};
     default:

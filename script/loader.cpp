@@ -165,15 +165,15 @@ void applyScript(Timeline& timeline, const ParsedScript& script) {
     report("qmrs loaded: %i timesteps", eventCount);
 }
 
-bool loadScript(Timeline& timeline, const char* fileName) {
+LoadResult loadScript(Timeline& timeline, const char* fileName) {
     const FileBytes file = readWholeFile(contentPath(fileName).c_str());
-    if (file.failure != FileFailure::none) {
+    if (!file.result.ok()) {
         releaseScript(timeline);
-        std::fprintf(stderr, "helix7: cannot open scene script %s: %s\n", fileName, file.reason.c_str());
-        return false;
+        std::fprintf(stderr, "helix7: cannot open scene script %s: %s\n", fileName, file.result.detail.c_str());
+        return {file.result.failure, fileName, file.result.detail};
     }
     applyScript(timeline, parseScript(file.text()));
-    return true;
+    return {LoadFailure::none, fileName, {}};
 }
 
 void releaseScript(Timeline& timeline) { timeline = Timeline{}; }

@@ -329,14 +329,18 @@ TEST_F(ScriptTest, CanBeLoadedAgain) {
 TEST_F(ScriptTest, AScriptThatCannotBeReadIsAFailureWithItsReason) {
     struct Case {
         std::string path;
+        LoadFailure failure;
         const char* reason;
     };
-    const Case cases[] = {{"/nonexistent/errortest.qms", "No such file or directory"},
-                          {testDirectory(), "not a regular file"}};
+    const Case cases[] = {{"/nonexistent/errortest.qms", LoadFailure::missing, "No such file or directory"},
+                          {testDirectory(), LoadFailure::notRegularFile, "not a regular file"}};
     for (const Case& c : cases) {
         load("createColorRGB 0 : 1 1 1\nplayScene 0 1 2\n");
         ::testing::internal::CaptureStderr();
-        EXPECT_FALSE(loadScript(timeline, c.path.c_str())) << c.path;
+        const LoadResult result = loadScript(timeline, c.path.c_str());
+        EXPECT_EQ(result.failure, c.failure) << c.path;
+        EXPECT_EQ(result.file, c.path);
+        EXPECT_EQ(result.detail, c.reason);
         EXPECT_EQ(::testing::internal::GetCapturedStderr(),
                   "helix7: cannot open scene script " + c.path + ": " + c.reason + "\n");
         EXPECT_EQ(timeline.events.size(), 0u) << "nothing of the earlier script is left";

@@ -152,14 +152,14 @@ void ScriptChecker::checkImageFile(const char* file, const char* what) {
 void ScriptChecker::checkWorldFile(int32_t w, const char* file) {
     declared[size_t(w)] = true;
     const FileBytes bytes = readWholeFile(found(file, "world file").c_str());
-    if (bytes.failure != FileFailure::none) {
-        problem("world file %s: %s", file, bytes.reason.c_str());
+    if (!bytes.result.ok()) {
+        problem("world file %s: %s", file, bytes.result.detail.c_str());
         return;
     }
     auto world = std::make_unique<World>();
-    const std::string damage = readWorldBytes(*world, bytes.data(), bytes.size, file);
-    if (!damage.empty()) {
-        problem("%s", damage.c_str());
+    const LoadResult read = readWorldBytes(*world, bytes.data(), bytes.size, file);
+    if (!read.ok()) {
+        problem("%s", read.detail.c_str());
         return;
     }
     // The player loads the maps' images right after the world.
@@ -243,9 +243,9 @@ bool ScriptChecker::run() {
     const std::string named = fileName;
     fileName = platform::resolveWindowsPath(named).path;
     const FileBytes file = readWholeFile(fileName.c_str());
-    if (file.failure != FileFailure::none) {
+    if (!file.result.ok()) {
         if (reachedFiles) reachedFiles->push_back(fileName);
-        std::fprintf(stderr, "h7: cannot open scene script %s: %s\n", named.c_str(), file.reason.c_str());
+        std::fprintf(stderr, "h7: cannot open scene script %s: %s\n", named.c_str(), file.result.detail.c_str());
         return false;
     }
     found(named.c_str(), "scene script");

@@ -57,12 +57,12 @@ int runTimeline(int argc, char** argv) {
     if (output.empty()) return usageError("timeline", "missing -o FILE");
 
     const std::string path = platform::resolveWindowsPath(scriptName.c_str()).path;
-    const FileBytes scriptFile = readWholeFile(path.c_str());
-    if (scriptFile.failure != FileFailure::none) {
-        std::fprintf(stderr, "h7: cannot open scene script %s: %s\n", scriptName.c_str(), scriptFile.reason.c_str());
+    const FileBytes scriptBytes = readWholeFile(path.c_str());
+    if (!scriptBytes.result.ok()) {
+        std::fprintf(stderr, "h7: cannot open scene script %s: %s\n", scriptName.c_str(), scriptBytes.result.detail.c_str());
         return exitInputFailure;
     }
-    const ParsedScript script = parseScript(scriptFile.text());
+    const ParsedScript script = parseScript(scriptBytes.text());
     TimelinePicture picture;
     picture.scriptName = path;
     picture.script = &script;

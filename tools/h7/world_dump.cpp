@@ -210,9 +210,9 @@ int runWorldDump(int argc, char** argv) {
     if (argc != 1) return usageError("world dump", argc == 0 ? "missing world FILE" : "too many arguments");
     // The player's own reading and scaling; the maps' textures are not needed.
     World world;
-    const std::string failure = readWorldFile(world, argv[0]);
-    if (!failure.empty()) {
-        std::fprintf(stderr, "h7: %s\n", failure.c_str());
+    const LoadResult read = readWorldFile(world, argv[0]);
+    if (!read.ok()) {
+        std::fprintf(stderr, "h7: %s\n", read.detail.c_str());
         return exitInputFailure;
     }
     JsonWriter json(stdout);
