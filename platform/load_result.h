@@ -12,6 +12,7 @@ enum class LoadFailure {
     unreadable,      // there, but opening or reading it failed
     tooLarge,        // larger than the caller's limit
     outOfMemory,     // no buffer of its size could be had
+    noRoom,          // no slot is left to load it into (a texture number)
     damaged,         // read, but its content breaks the file's format
 };
 
