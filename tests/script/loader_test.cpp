@@ -118,7 +118,7 @@ const LineCase lineCases[] = {
     {"a 150-character line is two lines", longLine,
      {{.code = 100, .start = 1, .end = 2}, {.code = 410, .start = 3, .end = 4}}, {}},
     {"both passes see the second piece", longLineWithColour, {{.code = 100, .start = 1, .end = 2}},
-     {"qmrs timeline.colors[0] 9 9 9"}},
+     {"qmrs scriptColors[0] 9 9 9"}},
     // Lines that cannot be read whole, or that name what does not exist.
     {"a colon that is missing", "interlaceScene 1 2 0.5 0\n", {}, {ignored("interlaceScene 1 2 0.5 0\n")}},
     {"a value that is missing", "playScene 0 1\n", {}, {ignored("playScene 0 1\n")}},
@@ -214,7 +214,7 @@ TEST_F(ScriptTest, ColourComponentsAreDividedBy256) {
     EXPECT_EQ(timeline.colors[2].y, 0.5f);
     EXPECT_EQ(timeline.colors[2].z, 0.0f);
     // The console keeps the line's trailing blank as padding.
-    EXPECT_EQ(std::string(console.lines[3].text, 79), padded("qmrs timeline.colors[2] 255 128 0 ", 79));
+    EXPECT_EQ(std::string(console.lines[3].text, 79), padded("qmrs scriptColors[2] 255 128 0 ", 79));
 }
 
 TEST_F(ScriptTest, DeclarationsOutsideTheirArraysAreDropped) {
@@ -247,7 +247,7 @@ TEST_F(ScriptTest, DeclarationsAfterBlanksStayInsideTheirArrays) {
     EXPECT_EQ(timeline.colors.size(), 1u);
     EXPECT_EQ(timeline.colors[0].x, 0.99609375f);
     EXPECT_THAT(printedAfter("qmrs loaded world[0]"),
-                ElementsAre("qmrs timeline.colors[0] 0 0 0", "qmrs timeline.colors[0] 255 0 0",
+                ElementsAre("qmrs scriptColors[0] 0 0 0", "qmrs scriptColors[0] 255 0 0",
                             ignored("\tcreateColorRGB 1 : 255 0 0\n"), ignored(" loadImage 0 a.jpg\n"),
                             ignored(" createScene 1 a.hw\n"), "qmrs loaded: 2 timesteps"));
     // The one that was read kept its slot, which stays empty after the events.
