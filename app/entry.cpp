@@ -1,10 +1,10 @@
 #include "app/entry.h"
 
 #include "app/command_line.h"
-#include "shared/display_options.h"
 #include "app/frame_loop.h"
 #include "app/startup.h"
 #include "app/window.h"
+#include "media/display_options.h"
 #include "media/music.h"
 #include "platform/end_signals.h"
 #include "platform/message_box.h"
@@ -105,5 +105,6 @@ int WinMain(int argc, const char* const argv[]) {
         return exitBadArguments;
     case Request::play: break;
     }
+    installPlayerHost();
     return play(commandLine);
 }

@@ -19,16 +19,16 @@
 // drawn at 0, and the loop runs as fast as the driver swaps.
 #include "app/frame_loop.h"
 
+#include "app/keys.h"
 #include "app/press_latch.h"
 #include "app/view_toggles.h"
 #include "app/window.h"
 #include "effects/blur.h"
 #include "media/music.h"
+#include "media/presentation_files.h"
 #include "media/screenshot.h"
 #include "script/player.h"
 #include "script/timeline.h"
-#include "shared/keys.h"
-#include "shared/texture_numbers.h"
 #include "text/console.h"
 
 #include <GL/gl.h>
@@ -62,8 +62,8 @@ void runFrameLoop() {
         }
         if (windowActive) drawFrame();
         if (keys[VK_ESCAPE]) break;
-        if (tickClock() > presentationEndMs) endRequested = true;
-        if (consoleVisible) console.draw();
+        if (tickClock() > showEndMs) endRequested = true;
+        if (consoleVisible) console.draw(paused);
         platform::swapBuffers(deviceContext);
         if (screenshotKey.pressed(keys['S'])) saveScreenshot();
         if (pauseKey.pressed(keys['P'])) togglePause();

@@ -8,6 +8,3 @@ void drawFrame(int32_t timeMs);
 void drawFrame();
 // Runs until WM_QUIT, Escape, or the pass in which the clock passes the end.
 void runFrameLoop();
-
-// The presentation ends after the first pass whose time exceeds this.
-constexpr int presentationEndMs = 186000;

@@ -1,3 +1,3 @@
-#include "shared/keys.h"
+#include "app/keys.h"
 
 bool keys[256];

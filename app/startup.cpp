@@ -1,25 +1,31 @@
 #include "app/startup.h"
 
-#include "shared/display_options.h"
+#include "app/window.h"
 #include "effects/background_sun.h"
 #include "effects/line_and_circle_pools.h"
+#include "media/display_options.h"
+#include "media/host.h"
+#include "media/presentation_files.h"
 #include "media/texture.h"
 #include "script/loader.h"
 #include "script/player.h"
 #include "script/timeline.h"
+#include "text/console.h"
+
+void installPlayerHost() { installHost({presentFrame, reportError, printToConsole}); }
 
 bool loadPresentation() {
     // A missing font sheet or light picture leaves its number empty; nothing says so.
-    loadJpegTexture(0, "data/font.jpg");
-    createRenderTargetTexture(1, renderTargetSize());
-    loadJpegTexture(2, "data/licht.jpg");
+    loadJpegTexture(fontTexture, fontSheetFile);
+    createRenderTargetTexture(renderTargetTexture, renderTargetSize());
+    loadJpegTexture(lightTexture, lightPictureFile);
     startSpectaclePools();
     return reloadPresentation();
 }
 
 bool reloadPresentation() {
     lastTextureNumber = firstLoadedTexture - 1;
-    return loadScript(timeline, scriptFileName);
+    return loadScript(timeline, scriptFile).ok();
 }
 
 // The line pool is seeded once for the whole run; the script seeds the circles.

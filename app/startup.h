@@ -3,6 +3,10 @@
 // and image it names. The player and the offline capture share it.
 #pragma once
 
+// Hands the player's window and console down to the layers below
+// (media/host.h); the player, the tools and the tests call it first.
+void installPlayerHost();
+
 // False when the scene script cannot be opened (said on standard error).
 [[nodiscard]] bool loadPresentation();
 
@@ -10,9 +14,6 @@
 // of what was loaded: the pictures get the texture numbers of a first load.
 // False when the script cannot be opened (said on standard error).
 [[nodiscard]] bool reloadPresentation();
-
-// The scene script every presentation plays, relative to its folder.
-constexpr const char* scriptFileName = "data/errortest.qms";
 
 // The spectacle pools as a run starts: generator restarted, lines seeded,
 // circles waiting for the script.

@@ -1,10 +1,10 @@
 // Window, OpenGL context, initial state, projection and the window procedure.
 #include "app/window.h"
 
+#include "app/keys.h"
 #include "app/view_toggles.h"
-#include "shared/display_options.h"
-#include "shared/keys.h"
-#include "shared/picture_area.h"
+#include "media/display_options.h"
+#include "media/picture_area.h"
 #include "platform/message_box.h"
 #include "text/font.h"
 

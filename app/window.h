@@ -1,8 +1,6 @@
 // The presentation's one window and its OpenGL context.
 #pragma once
 #include "platform/window.h"
-#include "shared/present_frame.h"
-#include "shared/report_error.h"
 
 #include <cstdint>
 
@@ -27,8 +25,12 @@ bool openWindow(const char* title, int width, int height, int bits, WindowMode m
 // safe on a partly built window, and forgets every handle, so a second call
 // does nothing.
 void closeWindow();
+// Shows the frame drawn so far (the bars cleared, the buffers swapped).
+void presentFrame();
+// The error box: caption "vorlunk", an OK button, no icon.
+void reportError(const char* text);
 // For a drawable of width x height pixels: the picture's 4:3 rectangle in it
-// (shared/picture_area.h) becomes the viewport and the scissor box, under the
+// (media/picture_area.h) becomes the viewport and the scissor box, under the
 // presentation's perspective.
 void resizeViewport(int width, int height);
 // Clears what lies outside the picture to black, and nothing else; every

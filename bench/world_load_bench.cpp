@@ -154,10 +154,10 @@ double readFileMs(const std::string& path, size_t& size) {
 double loadWorldMs(const std::string& path) {
     double start = cpuMilliseconds();
     auto world = std::make_unique<World>();
-    int32_t result = loadWorld(*world, path.c_str());
+    const bool loaded = loadWorld(*world, path.c_str()).ok();
     world.reset();
     double ms = cpuMilliseconds() - start;
-    if (result != 1) std::exit(1);
+    if (!loaded) std::exit(1);
     return ms;
 }
 
@@ -171,7 +171,7 @@ double median(std::vector<double> values) {
 int measureLoadMemory(const char* path) {
     size_t before = statusBytes("VmRSS:");
     World world;
-    if (loadWorld(world, path) != 1) return 1;
+    if (!loadWorld(world, path).ok()) return 1;
     size_t peak = statusBytes("VmHWM:");
     std::printf("%zu %zu\n", peak - before, modelBytes(world));
     return 0;

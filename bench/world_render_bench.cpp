@@ -71,7 +71,7 @@ bool readBenchWorld(World& world) {
     w.lightCount(2).newLight().lightEye({{}, 0, {-1, 1, 2}, {}}).lightColor({1, 1, 1}).lightIntensity(0.8f);
     w.newLight().lightEye({{}, 0, {1, -1, 1}, {}}).lightColor({1, 0.7f, 0.4f}).lightIntensity(0.6f);
     const std::vector<unsigned char>& bytes = w.bytes();
-    std::string damage = readWorldBytes(world, bytes.data(), bytes.size(), "bench.wld");
+    std::string damage = readWorldBytes(world, bytes.data(), bytes.size(), "bench.wld").detail;
     if (!damage.empty()) std::fprintf(stderr, "%s\n", damage.c_str());
     world.materials[0].diffuseMap->texture = textureNumber;
     return damage.empty();

@@ -1,8 +1,8 @@
 #include "effects/blur.h"
 
-#include "shared/display_options.h"
-#include "shared/picture_area.h"
 #include "effects/full_view_quad.h"
+#include "media/display_options.h"
+#include "media/picture_area.h"
 
 #include "media/texture.h"
 

@@ -1,7 +1,7 @@
 #include "effects/circle_flash.h"
 
 #include "effects/plain_colour.h"
-#include "shared/picture_area.h"
+#include "media/picture_area.h"
 
 #include <GL/gl.h>
 

@@ -1,6 +1,6 @@
 #include "effects/interlace.h"
 
-#include "shared/picture_area.h"
+#include "media/picture_area.h"
 
 #include <GL/gl.h>
 

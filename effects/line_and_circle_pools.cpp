@@ -1,7 +1,7 @@
 #include "effects/line_and_circle_pools.h"
 
-#include "shared/clock.h"
-#include "shared/picture_area.h"
+#include "media/clock.h"
+#include "media/picture_area.h"
 
 #include "effects/plain_colour.h"
 

@@ -1,7 +1,7 @@
 #include "effects/loading_screen.h"
 
 #include "effects/plain_colour.h"
-#include "shared/present_frame.h"
+#include "media/host.h"
 
 #include <GL/gl.h>
 
@@ -25,7 +25,7 @@ void showLoadingProgress(float fraction) {
     glEnable(GL_TEXTURE_2D);
     glLoadIdentity();
     drawProgressDisc(fraction, 0.0f, 0.0f, -3.0f);
-    presentFrame();
+    host().presentFrame();
 }
 
 void drawProgressDisc(float fraction, float x, float y, float z) {

@@ -96,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Each run starts from the texture numbers of a fresh start-up.
     std::filesystem::current_path(fixtureFolder);
     // The script was just written, so it opens; a failure is a finding.
-    if (!loadScript(timeline, scriptPath.c_str())) std::abort();
+    if (!loadScript(timeline, scriptPath.c_str()).ok()) std::abort();
     std::filesystem::current_path(startFolder);
 
     // Give back what the run took, so that the next starts from a fresh

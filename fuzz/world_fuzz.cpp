@@ -29,7 +29,7 @@ float touchLinePoints(const Shape& shape) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     World world;
-    if (!readWorldBytes(world, data, size, "fuzz.wld").empty()) return 0;
+    if (!readWorldBytes(world, data, size, "fuzz.wld").ok()) return 0;
     world.rescale();
     volatile float sink = 0.0f;
     for (int32_t i = 0; i < world.bodyCount; ++i) {

@@ -1,8 +1,8 @@
 // The presentation clock: once per pass, the soundtrack's time becomes
 // presentationTime, unless the picture is paused.
+#include "media/host.h"
 #include "media/music.h"
 #include "media/soundtrack_time.h"
-#include "shared/console_print.h"
 
 int32_t presentationTime = 0;
 bool paused = false;
@@ -31,7 +31,7 @@ int32_t tickClock() {
 // the music.
 void togglePause() {
     if (!paused) {
-        printToConsole("paused...");
+        host().printToConsole("paused...");
         frozenTime = soundtrackNow() - pauseOffset;
         paused = true;
     } else {

@@ -1,7 +1,7 @@
 #include "media/content_path.h"
 
+#include "media/host.h"
 #include "platform/windows_path.h"
-#include "shared/console_print.h"
 
 #include <set>
 
@@ -9,7 +9,7 @@ namespace {
 
 void sayOnce(const char* named, const std::string& message) {
     static std::set<std::string> told;
-    if (told.insert(named).second) printToConsole(message.c_str());
+    if (told.insert(named).second) host().printToConsole(message.c_str());
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The soundtrack and the presentation clock: how far the music has played is
 // the time against which everything is drawn.
 #pragma once
-#include "shared/clock.h"
+#include "media/clock.h"
 
 #include <cstdint>
 

@@ -2,6 +2,7 @@
 
 #include "media/content_path.h"
 #include "media/music.h"
+#include "media/presentation_files.h"
 #include "platform/file_bytes.h"
 #include "platform/sound.h"
 
@@ -10,18 +11,18 @@
 
 FileBytes readSoundtrackFile() {
     // The sound library takes the length as an int.
-    FileBytes file = readWholeFile(contentPath("data/1.mp3").c_str(), INT_MAX);
-    switch (file.failure) {
-    case FileFailure::none:
+    FileBytes file = readWholeFile(contentPath(soundtrackFile).c_str(), INT_MAX);
+    switch (file.result.failure) {
+    case LoadFailure::none:
         if (!file.empty()) return file;
         printSoundError(platform::soundLoadFailed);
         return {};
-    case FileFailure::missing:
+    case LoadFailure::missing:
         std::printf("Error!\n");
         std::printf("File Not Found\n");
         std::fflush(stdout);
         return {};
-    case FileFailure::outOfMemory:
+    case LoadFailure::outOfMemory:
         printSoundError(platform::soundOutOfMemory);
         return {};
     default:

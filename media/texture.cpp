@@ -2,9 +2,9 @@
 #include "media/texture.h"
 
 #include "media/content_path.h"
+#include "media/host.h"
 #include "platform/jpeg.h"
 #include "platform/message_box.h"
-#include "shared/console_print.h"
 
 #include <GL/glu.h>
 
@@ -24,40 +24,40 @@ unsigned textureNameOf(int32_t number) {
 int32_t loadTexture(const char* named) {
     lastTextureNumber += 1;
     int32_t number = lastTextureNumber;
-    return loadJpegTexture(number, named) ? number : 0;
+    return loadJpegTexture(number, named).ok() ? number : 0;
 }
 
-bool loadJpegTexture(int32_t number, const char* named) {
+LoadResult loadJpegTexture(int32_t number, const char* named) {
     if (number < 0 || number >= textureTableSize) {
         char line[80];
         std::snprintf(line, sizeof line, "no texture number left for %s", named);
-        printToConsole(line);
-        return false;
+        host().printToConsole(line);
+        return {LoadFailure::noRoom, named, line};
     }
     const std::string file = contentPath(named);
     const char* path = file.c_str();
     platform::JpegHeader header = platform::readJpegHeader(path);
-    if (header.height == 0) return false;
+    if (header.height == 0) return {LoadFailure::unreadable, named, "no JPEG picture could be read"};
     if (!header.withinLimit()) {
         char line[160];
         std::snprintf(line, sizeof line, "picture too large (%d x %d, limit %d): %s", header.width, header.height,
                       platform::jpegSideLimit, path);
-        printToConsole(line);
-        return false;
+        host().printToConsole(line);
+        return {LoadFailure::tooLarge, named, line};
     }
 
     const size_t pixelCount = size_t(header.width) * size_t(header.height);
     auto* rgb = static_cast<unsigned char*>(std::malloc(pixelCount * 3));
-    if (!rgb) return false;
+    if (!rgb) return {LoadFailure::outOfMemory, named, "not enough memory for its pixels"};
     // A picture that does not decode whole is not uploaded at all.
     if (!platform::decodeJpeg(path, rgb, header.width, header.height)) {
         std::free(rgb);
-        return false;
+        return {LoadFailure::damaged, named, "the picture does not decode whole"};
     }
     ImageBuffer* image = newImageBuffer(header.width, header.height, 4);
     if (!image) {
         std::free(rgb);
-        return false;
+        return {LoadFailure::outOfMemory, named, "not enough memory for its pixels"};
     }
     for (size_t i = 0; i < pixelCount; ++i) {
         image->pixels[i * 4 + 0] = rgb[i * 3 + 0];
@@ -69,7 +69,7 @@ bool loadJpegTexture(int32_t number, const char* named) {
     freeImageBuffer(image);
     lastTextureNumber += 1;
     std::free(rgb);
-    return true;
+    return {LoadFailure::none, named, {}};
 }
 
 void createRenderTargetTexture(int32_t number, int32_t size) {

@@ -17,28 +17,28 @@ long regularFileSize(std::FILE* stream) {
     return long(status.st_size);
 }
 
-FileBytes failed(FileFailure failure, std::string reason) {
+FileBytes failed(LoadFailure failure, std::string detail) {
     FileBytes file;
-    file.failure = failure;
-    file.reason = std::move(reason);
+    file.result.failure = failure;
+    file.result.detail = std::move(detail);
     return file;
 }
 
 // The size checks, the buffer and the read, on an open file.
 FileBytes readOpenFile(std::FILE* stream, size_t sizeLimit) {
     const long size = regularFileSize(stream);
-    if (size < 0) return failed(FileFailure::notRegularFile, "not a regular file");
+    if (size < 0) return failed(LoadFailure::notRegularFile, "not a regular file");
     if (uint64_t(size) > sizeLimit)
-        return failed(FileFailure::tooLarge,
+        return failed(LoadFailure::tooLarge,
                       "too large: " + std::to_string(size) + " bytes, at most " + std::to_string(sizeLimit));
     FileBytes file;
     file.size = size_t(size);
     // Without an exception: the sanitizers end the program on a failed
     // throwing allocation, and this one is expected to fail at times.
     file.bytes.reset(new (std::nothrow) unsigned char[file.size]);
-    if (!file.bytes) return failed(FileFailure::outOfMemory, "not enough memory for its " + std::to_string(size) + " bytes");
+    if (!file.bytes) return failed(LoadFailure::outOfMemory, "not enough memory for its " + std::to_string(size) + " bytes");
     if (std::fread(file.bytes.get(), 1, file.size, stream) != file.size || std::ferror(stream))
-        return failed(FileFailure::unreadable, std::ferror(stream) ? std::strerror(errno) : "read error");
+        return failed(LoadFailure::unreadable, std::ferror(stream) ? std::strerror(errno) : "read error");
     return file;
 }
 
@@ -49,9 +49,12 @@ FileBytes readWholeFile(const char* path, size_t sizeLimit) {
     if (!stream) {
         const int error = errno;
         const bool missing = error == ENOENT || error == ENOTDIR;
-        return failed(missing ? FileFailure::missing : FileFailure::unreadable, std::strerror(error));
+        FileBytes file = failed(missing ? LoadFailure::missing : LoadFailure::unreadable, std::strerror(error));
+        file.result.file = path;
+        return file;
     }
     FileBytes file = readOpenFile(stream, sizeLimit);
     std::fclose(stream);
+    file.result.file = path;
     return file;
 }

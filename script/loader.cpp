@@ -22,56 +22,53 @@ namespace {
 std::string shownName(const std::string& named) { return platform::withSlashes(named.c_str()); }
 
 void allocate(Timeline& timeline, const ScriptCounts& counts) {
-    timeline.sceneCount = counts.scenes;
-    timeline.imageCount = counts.images;
-    timeline.colorCount = counts.colours;
-    timeline.eventCount = counts.events;
+    timeline.worlds.resize(size_t(counts.scenes));
+    timeline.images.resize(size_t(counts.images));
+    timeline.colors.resize(size_t(counts.colours));
+    timeline.declaredColors.resize(size_t(counts.colours));
+    timeline.events.resize(size_t(counts.events));
     timeline.background = initialBackground;
-    scriptColors = new Vec3[timeline.colorCount];
-    timeline.declaredColors.assign(size_t(timeline.colorCount), Vec3{});
-    worlds = new World[timeline.sceneCount];
-    timeline.events = new TimelineEvent[timeline.eventCount];
-    images = new ScriptImage[timeline.imageCount];
 }
 
 // A line that is not read gives up the event slot it was counted for.
-void dropLine(Timeline& timeline, const ScriptLine& line) {
+void dropLine(int32_t& eventCount, const ScriptLine& line) {
     report("qmrs error: [%s] ignored", line.text.c_str());
-    if (line.counted == Counted::event) --timeline.eventCount;
+    if (line.counted == Counted::event) --eventCount;
 }
 
 void createScene(Timeline& timeline, int32_t w, const std::string& file) {
+    World& world = timeline.worlds[size_t(w)];
     // Drawn before the world is read, so the disc never shows all white.
-    showLoadingProgress((1.0f / float(timeline.sceneCount)) * float(w));
-    loadWorld(worlds[w], contentPath(file.c_str()).c_str());
-    worlds[w].printSummary();
+    showLoadingProgress((1.0f / float(timeline.worlds.size())) * float(w));
+    loadWorld(world, contentPath(file.c_str()).c_str());
+    world.printSummary();
     report("qmrs loaded world[%i]: [%s]", w, shownName(file).c_str());
 }
 
-void loadImage(int32_t i, const std::string& file) {
-    images[i].texture = loadTexture(file.c_str());
-    report("image[%i] texture[%i] loaded : [%s]", i, images[i].texture, shownName(file).c_str());
+void loadImage(ScriptImage& image, int32_t i, const std::string& file) {
+    image.texture = loadTexture(file.c_str());
+    report("image[%i] texture[%i] loaded : [%s]", i, image.texture, shownName(file).c_str());
 }
 
-void loadMaskedImage(int32_t i, const std::string& file, const std::string& maskFile) {
-    images[i].texture = loadTexture(file.c_str());
-    images[i].maskTexture = loadTexture(maskFile.c_str());
-    images[i].mode = 3;
-    report("image[%i] texture[%i] loaded : [%s]", i, images[i].texture, shownName(file).c_str());
-    report("image[%i] mask-texture[%i] loaded : [%s]", i, images[i].maskTexture, shownName(maskFile).c_str());
+void loadMaskedImage(ScriptImage& image, int32_t i, const std::string& file, const std::string& maskFile) {
+    image.texture = loadTexture(file.c_str());
+    image.maskTexture = loadTexture(maskFile.c_str());
+    image.mode = 3;
+    report("image[%i] texture[%i] loaded : [%s]", i, image.texture, shownName(file).c_str());
+    report("image[%i] mask-texture[%i] loaded : [%s]", i, image.maskTexture, shownName(maskFile).c_str());
 }
 
 void createColor(Timeline& timeline, int32_t c, int32_t r, int32_t g, int32_t b) {
     // Divided by 256, so 255 gives 0.99609375.
     constexpr float scale = 0.00390625f;
-    scriptColors[c] = {float(r) * scale, float(g) * scale, float(b) * scale};
-    timeline.declaredColors[size_t(c)] = scriptColors[c];
+    timeline.colors[size_t(c)] = {float(r) * scale, float(g) * scale, float(b) * scale};
+    timeline.declaredColors[size_t(c)] = timeline.colors[size_t(c)];
     report("qmrs scriptColors[%i] %i %i %i ", c, r, g, b);
 }
 
-void configureTag(int32_t w, int32_t stepMs, float r, float g, float b) {
-    worlds[w].tagStepMs = stepMs;
-    worlds[w].tagColor = {r, g, b};
+void configureTag(World& world, int32_t stepMs, float r, float g, float b) {
+    world.tagStepMs = stepMs;
+    world.tagColor = {r, g, b};
     report("bjkshj");
 }
 
@@ -80,10 +77,14 @@ void declare(Timeline& timeline, const ScriptLine& line) {
     const std::vector<ScriptValue>& v = line.values;
     switch (line.keyword->declares) {
     case Declares::scene: createScene(timeline, v[0].integer, v[1].text); break;
-    case Declares::image: loadImage(v[0].integer, v[1].text); break;
-    case Declares::maskedImage: loadMaskedImage(v[0].integer, v[1].text, v[2].text); break;
+    case Declares::image: loadImage(timeline.images[size_t(v[0].integer)], v[0].integer, v[1].text); break;
+    case Declares::maskedImage:
+        loadMaskedImage(timeline.images[size_t(v[0].integer)], v[0].integer, v[1].text, v[2].text);
+        break;
     case Declares::colour: createColor(timeline, v[0].integer, v[1].integer, v[2].integer, v[3].integer); break;
-    case Declares::tag: configureTag(v[0].integer, v[1].integer, v[2].number, v[3].number, v[4].number); break;
+    case Declares::tag:
+        configureTag(timeline.worlds[size_t(v[0].integer)], v[1].integer, v[2].number, v[3].number, v[4].number);
+        break;
     case Declares::nothing: break;
     }
 }
@@ -101,7 +102,7 @@ void echoSpectacle(const ScriptLine& line, const char* name) {
 // Fills the slot from an event line. False when the line names a camera
 // below 0 (a camera beyond the world's last one becomes 0, with a console
 // line).
-bool fillEvent(const ScriptLine& line, TimelineEvent& slot) {
+bool fillEvent(const std::vector<World>& worlds, const ScriptLine& line, TimelineEvent& slot) {
     const Keyword& keyword = *line.keyword;
     slot = {};
     slot.code = int32_t(keyword.code);
@@ -116,7 +117,7 @@ bool fillEvent(const ScriptLine& line, TimelineEvent& slot) {
             if (value.role == Role::layers) integer = std::clamp(integer, 0, blurLayerLimit);
             if (value.role == Role::camera) {
                 if (integer < 0) return false;
-                if (integer > worlds[scene].cameraCount - 1) {
+                if (integer > worlds[size_t(scene)].cameraCount - 1) {
                     integer = 0;
                     report("camera does not exist!");
                 }
@@ -142,43 +143,37 @@ bool fillEvent(const ScriptLine& line, TimelineEvent& slot) {
 void applyScript(Timeline& timeline, const ParsedScript& script) {
     releaseScript(timeline);
     allocate(timeline, script.counts);
-    int32_t cursor = 0;
+    size_t cursor = 0;
+    int32_t eventCount = script.counts.events;
     for (const ScriptLine& line : script.lines) {
         if (line.problem != LineProblem::none) {
-            dropLine(timeline, line);
+            dropLine(eventCount, line);
         } else if (line.keyword->declares == Declares::tag) {
             // Takes the slot of its counting and leaves it empty.
             declare(timeline, line);
             timeline.events[cursor++] = {};
         } else if (line.keyword->declares != Declares::nothing) {
             declare(timeline, line);
-        } else if (!fillEvent(line, timeline.events[cursor])) {
-            dropLine(timeline, line);
+        } else if (!fillEvent(timeline.worlds, line, timeline.events[cursor])) {
+            dropLine(eventCount, line);
         } else {
             ++cursor;
         }
     }
-    report("qmrs loaded: %i timesteps", timeline.eventCount);
+    // The slots that dropped lines gave up come off the end.
+    timeline.events.resize(size_t(eventCount));
+    report("qmrs loaded: %i timesteps", eventCount);
 }
 
-bool loadScript(Timeline& timeline, const char* fileName) {
+LoadResult loadScript(Timeline& timeline, const char* fileName) {
     const FileBytes file = readWholeFile(contentPath(fileName).c_str());
-    if (file.failure != FileFailure::none) {
+    if (!file.result.ok()) {
         releaseScript(timeline);
-        std::fprintf(stderr, "helix7: cannot open scene script %s: %s\n", fileName, file.reason.c_str());
-        return false;
+        std::fprintf(stderr, "helix7: cannot open scene script %s: %s\n", fileName, file.result.detail.c_str());
+        return {file.result.failure, fileName, file.result.detail};
     }
     applyScript(timeline, parseScript(file.text()));
-    return true;
+    return {LoadFailure::none, fileName, {}};
 }
 
-void releaseScript(Timeline& timeline) {
-    delete[] scriptColors;
-    delete[] worlds;
-    delete[] timeline.events;
-    delete[] images;
-    scriptColors = nullptr;
-    worlds = nullptr;
-    images = nullptr;
-    timeline = Timeline{};
-}
+void releaseScript(Timeline& timeline) { timeline = Timeline{}; }

@@ -5,17 +5,17 @@
 #include "effects/circle_flash.h"
 #include "effects/color_screen.h"
 #include "effects/interlace.h"
-#include "effects/pictures.h"
 #include "effects/line_and_circle_pools.h"
-#include "shared/clock.h"
-#include "shared/texture_numbers.h"
+#include "effects/pictures.h"
+#include "media/clock.h"
+#include "media/presentation_files.h"
 #include "script/event_fields.h"
 #include "script/keywords.h"
 #include "world/world.h"
 
 #include <GL/gl.h>
 
-#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -36,7 +36,10 @@ struct Moment {
 
 float progress(const TimelineEvent& event, float t) { return (t - event.start) / (event.end - event.start); }
 
-bool inRange(int32_t index, int32_t count) { return index >= 0 && index < count; }
+template <typename Element>
+bool inRange(int32_t index, const std::vector<Element>& elements) {
+    return index >= 0 && size_t(index) < elements.size();
+}
 
 // The loader only keeps events whose indices address their arrays; this keeps
 // the player inside them for any timeline.
@@ -45,20 +48,20 @@ bool indicesInRange(const Timeline& timeline, const TimelineEvent& event, const 
         const KeywordValue& value = keyword.values[k];
         const int32_t* index = integerField(event, value.field);
         if (!index) continue;
-        if (value.role == Role::world && !inRange(*index, timeline.sceneCount)) return false;
-        if (value.role == Role::image && !inRange(*index, timeline.imageCount)) return false;
-        if (value.role == Role::colour && !inRange(*index, timeline.colorCount)) return false;
+        if (value.role == Role::world && !inRange(*index, timeline.worlds)) return false;
+        if (value.role == Role::image && !inRange(*index, timeline.images)) return false;
+        if (value.role == Role::colour && !inRange(*index, timeline.colors)) return false;
     }
     return true;
 }
 
-void playScene(const TimelineEvent& event, Moment now, Pairing& pairing) {
+void playScene(Timeline& timeline, const TimelineEvent& event, Moment now, Pairing& pairing) {
     float alpha = 0.0f;
     if (pairing.interlacePending) {
         const TimelineEvent& pending = *pairing.pending;
         alpha = pending.value1 + progress(pending, now.t) * (pending.value2 - pending.value1);
     }
-    worlds[event.scene].render(now.ms);
+    timeline.worlds[size_t(event.scene)].render(now.ms);
     if (pairing.blurPending) {
         blurPass(renderTargetTexture, pairing.pending->param1);
         pairing.blurPending = false;
@@ -73,10 +76,10 @@ void playScene(const TimelineEvent& event, Moment now, Pairing& pairing) {
 // A's is the greater, otherwise towards A + B (red starting from B). Each
 // channel reads the colours just before it is written, so a target that is
 // also a source feeds back.
-void interpolateColor(const TimelineEvent& event, float p) {
-    Vec3& d = scriptColors[event.param1];
-    const Vec3& a = scriptColors[event.param2];
-    const Vec3& b = scriptColors[event.param3];
+void interpolateColor(std::vector<Vec3>& colors, const TimelineEvent& event, float p) {
+    Vec3& d = colors[size_t(event.param1)];
+    const Vec3& a = colors[size_t(event.param2)];
+    const Vec3& b = colors[size_t(event.param3)];
     d.x = a.x > b.x ? p * (a.x - b.x) : p * a.x + b.x;
     d.y = a.y > b.y ? p * (a.y - b.y) : p * (a.y + b.y);
     d.z = a.z > b.z ? p * (a.z - b.z) : p * (a.z + b.z);
@@ -86,10 +89,10 @@ void interpolateColor(const TimelineEvent& event, float p) {
 // event does; the drawing events are left to draw().
 bool changeState(Timeline& timeline, const TimelineEvent& event, Moment now) {
     switch (EventCode(event.code)) {
-    case EventCode::useCamera: worlds[event.scene].selectCamera(event.param1); return true;
-    case EventCode::resetAnim: worlds[event.scene].resetAnimation(now.ms); return true;
+    case EventCode::useCamera: timeline.worlds[size_t(event.scene)].selectCamera(event.param1); return true;
+    case EventCode::resetAnim: timeline.worlds[size_t(event.scene)].resetAnimation(now.ms); return true;
     case EventCode::clearColor: timeline.background = {event.value1, event.value2, event.value3}; return true;
-    case EventCode::interpolateColor: interpolateColor(event, progress(event, now.t)); return true;
+    case EventCode::interpolateColor: interpolateColor(timeline.colors, event, progress(event, now.t)); return true;
     case EventCode::resetCircleSpekakel: seedCirclePool(event.value1, event.value2, event.value3); return true;
     case EventCode::resetLineSpekakel: seedLinePool(event.value1, event.value2, event.value3); return true;
     case EventCode::cameraLens: return true;  // does nothing
@@ -97,10 +100,11 @@ bool changeState(Timeline& timeline, const TimelineEvent& event, Moment now) {
     }
 }
 
-void draw(TimelineEvent& event, Moment now, Pairing& pairing) {
+void draw(Timeline& timeline, TimelineEvent& event, Moment now, Pairing& pairing) {
+    const std::vector<Vec3>& colors = timeline.colors;
     switch (EventCode(event.code)) {
     case EventCode::playScene:
-        playScene(event, now, pairing);
+        playScene(timeline, event, now, pairing);
         break;
     case EventCode::blurScene:
         startBlurCapture();
@@ -115,26 +119,26 @@ void draw(TimelineEvent& event, Moment now, Pairing& pairing) {
         drawCircleFlash(event.value1 + progress(event, now.t) * (event.value2 - event.value1));
         break;
     case EventCode::backgroundSun:
-        drawBackgroundSun(scriptColors[event.param1], scriptColors[event.param2], event.value1);
+        drawBackgroundSun(colors[size_t(event.param1)], colors[size_t(event.param2)], event.value1);
         break;
     case EventCode::colorScreen: {
-        const Vec3& color = scriptColors[event.param1];
+        const Vec3& color = colors[size_t(event.param1)];
         drawColorScreen(color.x, color.y, color.z, event.value1);
         break;
     }
     case EventCode::drawFullscreenPicture:
-        drawFullscreenPicture(images[event.param1].texture);
+        drawFullscreenPicture(timeline.images[size_t(event.param1)].texture);
         break;
     case EventCode::drawPicture:
-        drawPicture(images[event.param1]);
+        drawPicture(timeline.images[size_t(event.param1)]);
         break;
     case EventCode::drawCircleSpektakel: {
-        const Vec3& color = scriptColors[event.param2];
+        const Vec3& color = colors[size_t(event.param2)];
         drawCirclePool(now.ms, event.param1, color.x, color.y, color.z, event.value1);
         break;
     }
     case EventCode::drawLineSpektakel: {
-        const Vec3& color = scriptColors[event.param2];
+        const Vec3& color = colors[size_t(event.param2)];
         drawLinePool(now.ms, event.param1, color.x, color.y, color.z, event.value1);
         break;
     }
@@ -149,8 +153,7 @@ void draw(TimelineEvent& event, Moment now, Pairing& pairing) {
 // indices are in range; a one-shot event is done after its first frame.
 template <typename Act>
 void visitActiveEvents(Timeline& timeline, Moment now, Act act) {
-    for (int32_t i = 0; i < timeline.eventCount; ++i) {
-        TimelineEvent& event = timeline.events[i];
+    for (TimelineEvent& event : timeline.events) {
         if (event.done) continue;
         if (now.t < event.start || now.t >= event.end) continue;
         const Keyword* keyword = keywordOf(EventCode(event.code));
@@ -172,7 +175,7 @@ void playTimeline(Timeline& timeline, int32_t timeMs) {
 
     Pairing pairing;
     visitActiveEvents(timeline, now, [&](TimelineEvent& event) {
-        if (!changeState(timeline, event, now)) draw(event, now, pairing);
+        if (!changeState(timeline, event, now)) draw(timeline, event, now, pairing);
     });
 }
 
@@ -180,16 +183,16 @@ void advanceTimeline(Timeline& timeline, int32_t timeMs) {
     const Moment now = momentOf(timeMs);
     visitActiveEvents(timeline, now, [&](TimelineEvent& event) {
         if (changeState(timeline, event, now)) return;
-        if (EventCode(event.code) == EventCode::playScene) worlds[event.scene].advance(now.ms);
+        if (EventCode(event.code) == EventCode::playScene) timeline.worlds[size_t(event.scene)].advance(now.ms);
         if (EventCode(event.code) == EventCode::backgroundSun) turnBackgroundSun();
     });
 }
 
 void rewindTimeline(Timeline& timeline) {
     timeline.background = initialBackground;
-    for (int32_t i = 0; i < timeline.eventCount; ++i) timeline.events[i].done = false;
-    std::copy(timeline.declaredColors.begin(), timeline.declaredColors.end(), scriptColors);
-    for (int32_t i = 0; i < timeline.sceneCount; ++i) worlds[i].rewind();
+    for (TimelineEvent& event : timeline.events) event.done = false;
+    timeline.colors = timeline.declaredColors;
+    for (World& world : timeline.worlds) world.rewind();
 }
 
 void playTimeline(Timeline& timeline) { playTimeline(timeline, presentationTime); }

@@ -1,6 +1,3 @@
 #include "script/timeline.h"
 
 Timeline timeline;
-World* worlds = nullptr;
-Vec3* scriptColors = nullptr;
-ScriptImage* images = nullptr;

@@ -3,11 +3,10 @@
 #pragma once
 #include "effects/script_image.h"
 #include "shared/vec3.h"
+#include "world/world.h"
 
 #include <cstdint>
 #include <vector>
-
-struct World;
 
 struct TimelineEvent {
     bool done = false;    // a one-shot event has run
@@ -27,18 +26,15 @@ struct TimelineEvent {
 // The clear colour until a clearColor event runs.
 constexpr Vec3 initialBackground{0.5f, 0.5f, 0.5f};
 
+// Owns everything the script declares, each sized by the counting pass.
 struct Timeline {
-    int32_t sceneCount = 0;
-    int32_t colorCount = 0;
-    int32_t imageCount = 0;
-    int32_t eventCount = 0;
+    std::vector<World> worlds;
+    std::vector<ScriptImage> images;
+    std::vector<Vec3> colors;          // as the fades leave them
+    std::vector<Vec3> declaredColors;  // as the script declares them
+    std::vector<TimelineEvent> events;  // file order; a configureTag line leaves its slot empty
     Vec3 background;
-    TimelineEvent* events = nullptr;
-    // scriptColors as the script declares them; fades overwrite the others.
-    std::vector<Vec3> declaredColors;
 };
 
+// The presentation's timeline, which the player, the capture and the preview play.
 extern Timeline timeline;
-extern World* worlds;
-extern Vec3* scriptColors;
-extern ScriptImage* images;

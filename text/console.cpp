@@ -1,8 +1,6 @@
 // The console's store of lines and its overlay.
 #include "text/console.h"
 
-#include "shared/clock.h"
-#include "shared/console_print.h"
 #include "text/font.h"
 
 #include <GL/gl.h>
@@ -51,11 +49,11 @@ static void drawBackdrop() {
     glEnable(GL_DEPTH_TEST);
 }
 
-void Console::draw() {
+void Console::draw(bool paused) {
     glClear(GL_DEPTH_BUFFER_BIT);
     glLoadIdentity();
     glDisable(GL_LIGHTING);
     if (paused) drawBackdrop();
     // The oldest visible line at the top, the newest at y = 54.
-    for (int i = 0; i < visibleLines; ++i) printText(0, 438 - 16 * i, lines[visibleLines - 1 - i].text, 0);
+    for (int i = 0; i < visibleLines; ++i) printText(0, 438 - 16 * i, lines[visibleLines - 1 - i].text, 0, paused);
 }

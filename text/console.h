@@ -19,7 +19,13 @@ struct Console {
 
     Console();
     void print(const char* text);
-    void draw();
+    // The newest visibleLines lines over the picture; while paused over a
+    // dark blue backdrop and in opaque text.
+    void draw(bool paused);
 };
 
 extern Console console;
+
+// Adds a line to the console; may be called at any time, also before the
+// window exists. The player hands it down to the layers below (media/host.h).
+void printToConsole(const char* text);

@@ -1,8 +1,7 @@
 // The bitmap font: one display list per glyph cell of texture 0.
 #include "text/font.h"
 
-#include "shared/clock.h"
-#include "shared/texture_numbers.h"
+#include "media/texture.h"
 
 #include <GL/gl.h>
 
@@ -32,7 +31,7 @@ void buildFont() {
     }
 }
 
-void printText(int x, int y, const char* text, int charSet) {
+void printText(int x, int y, const char* text, int charSet, bool paused) {
     // Set 1 is the highest; a negative set would reach below the font's lists.
     charSet = charSet > 1 ? 1 : (charSet < 0 ? 0 : charSet);
     glEnable(GL_BLEND);

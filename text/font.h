@@ -6,4 +6,5 @@
 extern GLuint fontListBase;
 
 void buildFont();
-void printText(int x, int y, const char* text, int charSet);
+// While paused the text is drawn opaque, else at 60 % alpha.
+void printText(int x, int y, const char* text, int charSet, bool paused);

@@ -11,7 +11,8 @@
 // load with a message and leaves the world as it was constructed.
 #include "world/loader.h"
 
-#include "shared/report_error.h"
+#include "media/host.h"
+#include "platform/file_bytes.h"
 #include "world/world.h"
 #include "world/world_file.h"
 #include "world/world_format.h"
@@ -603,27 +604,26 @@ int32_t readChunk(World& world) {
     return chunk.apply(uint32At(id)) ? 1 : -1;
 }
 
-std::string readWorldBytes(World& world, const unsigned char* bytes, size_t size, const char* fileName) {
-    WorldFile file;
-    file.openMemory(bytes, size, fileName);
-    readWorld(world, file);
-    return file.damage;
+LoadResult readWorldBytes(World& world, const unsigned char* bytes, size_t size, const char* fileName) {
+    WorldFile file(bytes, size, fileName);
+    if (readWorld(world, file)) return {LoadFailure::none, fileName, {}};
+    return {LoadFailure::damaged, fileName, file.damage};
 }
 
-std::string readWorldFile(World& world, const char* fileName) {
-    WorldFile file;
-    if (!file.open(fileName)) return formatText("file not found: %s", fileName);
-    if (!readWorld(world, file)) return file.damage;
-    world.rescale();
-    return {};
+LoadResult readWorldFile(World& world, const char* fileName) {
+    const FileBytes bytes = readWholeFile(fileName);
+    if (!bytes.result.ok()) return {bytes.result.failure, fileName, formatText("file not found: %s", fileName)};
+    LoadResult result = readWorldBytes(world, bytes.data(), bytes.size, fileName);
+    if (result.ok()) world.rescale();
+    return result;
 }
 
-int32_t loadWorld(World& world, const char* fileName) {
-    const std::string failure = readWorldFile(world, fileName);
-    if (!failure.empty()) {
-        reportError(failure.c_str());
-        return -1;
+LoadResult loadWorld(World& world, const char* fileName) {
+    LoadResult result = readWorldFile(world, fileName);
+    if (!result.ok()) {
+        host().reportError(result.detail.c_str());
+        return result;
     }
     world.loadMaterialTextures();
-    return 1;
+    return result;
 }

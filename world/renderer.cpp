@@ -1,6 +1,6 @@
 // Drawing a world for the present time: its animation loop, the active
 // camera's view, its lights, its bodies and, over them, its line shapes.
-#include "shared/clock.h"
+#include "media/clock.h"
 #include "text/console.h"
 #include "world/world.h"
 

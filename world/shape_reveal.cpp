@@ -2,7 +2,7 @@
 // the bodies: each line drawn twice solid and once wide and translucent.
 #include "world/world.h"
 
-#include "shared/picture_area.h"
+#include "media/picture_area.h"
 
 #include <GL/gl.h>
 

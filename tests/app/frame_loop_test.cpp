@@ -2,7 +2,7 @@
 // silent clock runs on the system timer, every pass seeks 1000 ms on, and
 // the run ends by itself after the first pass whose clock passes 186000 ms.
 #include "app/frame_loop.h"
-#include "shared/keys.h"
+#include "app/keys.h"
 #include "effects/background_sun.h"
 #include "media/music.h"
 #include "media/screenshot.h"
@@ -78,8 +78,8 @@ TEST_F(FrameLoop, WithFAndSHeldEndsAfterThePresentationWithOneScreenshot) {
     const long runningMs = long(presentationTime) - 1000L * (passes - 1);
     EXPECT_GE(runningMs, 0) << passes << " passes";
     EXPECT_LE(runningMs, tookMs + 2) << passes << " passes";
-    EXPECT_EQ(scriptColors[2].x, 0.0f) << "a frame was drawn with a time past the end";
-    EXPECT_EQ(scriptColors[2].z, 0.0f) << "a frame was drawn with a time past the end";
+    EXPECT_EQ(timeline.colors[2].x, 0.0f) << "a frame was drawn with a time past the end";
+    EXPECT_EQ(timeline.colors[2].z, 0.0f) << "a frame was drawn with a time past the end";
 
     EXPECT_EQ(filesIn(dir), std::set<std::string>{"image000.ppm"});
     EXPECT_EQ(std::filesystem::file_size(dir + "/image000.ppm"), 15u + 640u * 480u * 3u);

@@ -1,5 +1,5 @@
-#include "shared/display_options.h"
-#include "shared/picture_area.h"
+#include "media/display_options.h"
+#include "media/picture_area.h"
 
 #include <gtest/gtest.h>
 

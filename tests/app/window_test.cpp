@@ -1,7 +1,7 @@
-#include "shared/display_options.h"
+#include "app/keys.h"
 #include "app/view_toggles.h"
-#include "shared/keys.h"
 #include "app/window.h"
+#include "media/display_options.h"
 #include "support/gl_test.h"
 
 #include <GL/gl.h>

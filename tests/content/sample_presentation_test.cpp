@@ -64,7 +64,7 @@ TEST(SamplePresentation, WorldsLoadWholeAndEveryPartCanBeSeen) {
         std::vector<unsigned char> bytes = fileBytes(root / name);
         ASSERT_FALSE(bytes.empty());
         World world;
-        EXPECT_EQ(readWorldBytes(world, bytes.data(), bytes.size(), name), "");
+        EXPECT_EQ(readWorldBytes(world, bytes.data(), bytes.size(), name).detail, "");
         EXPECT_GT(world.cameraCount, 0);
         EXPECT_GT(world.framesPerSecond, 0) << "the animation must loop";
         EXPECT_LE(world.lightCount, 7) << "only seven lights get an OpenGL light";

@@ -126,8 +126,7 @@ int64_t bytesRead(const Bytes& opened, uint32_t id) {
     bytes.push_back(1);
     bytes.resize(bytes.size() + 63, 0);
     World world;
-    WorldFile file;
-    file.openMemory(bytes.data(), bytes.size(), "probe");
+    WorldFile file(bytes.data(), bytes.size(), "probe");
     world.file = &file;
     while (file.position < int64_t(opened.size())) readChunk(world);
     const bool known = readChunk(world) == 1;
@@ -156,7 +155,7 @@ std::set<uint32_t> without(const std::set<uint32_t>& ids, const std::set<uint32_
 TEST(WorldFormatReference, TheLoaderKnowsExactlyTheFormatsChunks) {
     const Bytes opened = everyKindOpen();
     World check;
-    ASSERT_EQ(readWorldBytes(check, opened.data(), opened.size(), "opened"), "");
+    ASSERT_EQ(readWorldBytes(check, opened.data(), opened.size(), "opened").detail, "");
 
     std::set<uint32_t> known, format;
     for (uint32_t id = 0; id <= 0xFFFF; ++id)
@@ -226,7 +225,7 @@ TEST_F(WorldFormatExample, TheCompleteSmallWorldLoadsScalesAndFacesItsCamera) {
         << "the document gives another size than the listing's " << bytes.size() << " bytes";
 
     World world;
-    ASSERT_EQ(readWorldBytes(world, bytes.data(), bytes.size(), "ember.h7w"), "");
+    ASSERT_EQ(readWorldBytes(world, bytes.data(), bytes.size(), "ember.h7w").detail, "");
     EXPECT_EQ(world.extent, 4.0f);
     world.rescale();
     ASSERT_EQ(world.bodyCount, 1);

@@ -1,7 +1,7 @@
-#include "shared/display_options.h"
+#include "app/window.h"
 #include "effects/blur.h"
 #include "effects/view_geometry.h"
-#include "app/window.h"
+#include "media/display_options.h"
 #include "media/texture.h"
 #include "support/gl_test.h"
 

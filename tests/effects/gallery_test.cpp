@@ -1,15 +1,15 @@
 // Screenshots of every effect for a person to look at: set
 // HELIX7_EFFECT_SHOTS to a directory and run EffectGallery.*; one PPM per
 // effect is written there. Without the variable the test is skipped.
-#include "shared/display_options.h"
 #include "effects/background_sun.h"
 #include "effects/blur.h"
 #include "effects/circle_flash.h"
 #include "effects/color_screen.h"
 #include "effects/interlace.h"
-#include "effects/pictures.h"
 #include "effects/line_and_circle_pools.h"
+#include "effects/pictures.h"
 #include "effects/test_texture.h"
+#include "media/display_options.h"
 #include "media/texture.h"
 #include "support/gl_test.h"
 

@@ -8,7 +8,9 @@
 
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -81,7 +83,7 @@ TEST_F(TextureTest, APictureNamedAsOnWindowsIsFound) {
     const std::string folder = testDirectory() + "Fixed";
     std::filesystem::create_directories(folder);
     std::filesystem::copy_file(split, folder + "/FONT.JPG");
-    ASSERT_TRUE(loadJpegTexture(0, (testDirectory() + "fixed\\font.jpg").c_str()));
+    ASSERT_TRUE(loadJpegTexture(0, (testDirectory() + "fixed\\font.jpg").c_str()).ok());
     drawFullView(0);
     EXPECT_TRUE(near(average(100, 380, 440, 80), {255, 0, 0}, 10));
 }
@@ -102,6 +104,22 @@ TEST_F(TextureTest, DamagedPictureLeavesNoTexture) {
         EXPECT_EQ(loadTexture(bad.c_str()), 0);
         EXPECT_EQ(lastTextureNumber, 3) << "only loadTexture's own step";
         EXPECT_EQ(textureNames[3], 0u);
+    }
+}
+
+TEST_F(TextureTest, EachFailureHasItsKindAndTheFile) {
+    const std::string cut = writeTruncatedCopy(split, "cut.jpg", 400);
+    const std::string missing = "/nonexistent/picture.jpg";
+    const std::pair<int32_t, std::string> loads[] = {{3, cut}, {3, missing}, {textureTableSize, split}};
+    // Cut at 400 bytes, not even the header reads.
+    const LoadFailure failures[] = {LoadFailure::unreadable, LoadFailure::unreadable, LoadFailure::noRoom};
+    for (size_t i = 0; i < std::size(loads); ++i) {
+        const auto& [number, file] = loads[i];
+        SCOPED_TRACE(file);
+        const LoadResult result = loadJpegTexture(number, file.c_str());
+        EXPECT_EQ(result.failure, failures[i]);
+        EXPECT_EQ(result.file, file);
+        EXPECT_FALSE(result.detail.empty());
     }
 }
 

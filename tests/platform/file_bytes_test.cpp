@@ -24,11 +24,11 @@ TEST(FileBytes, ARegularFileReadsWholeUpToTheLimit) {
     const std::string path = writeFile("whole.bin", content);
     for (size_t limit : {anyFileSize, content.size()}) {
         const FileBytes file = readWholeFile(path.c_str(), limit);
-        EXPECT_EQ(file.failure, FileFailure::none) << file.reason;
+        EXPECT_EQ(file.result.failure, LoadFailure::none) << file.result.detail;
         EXPECT_EQ(file.text(), content);
     }
     const FileBytes empty = readWholeFile(writeFile("empty.bin", "").c_str());
-    EXPECT_EQ(empty.failure, FileFailure::none);
+    EXPECT_EQ(empty.result.failure, LoadFailure::none);
     EXPECT_TRUE(empty.empty());
 }
 
@@ -45,23 +45,24 @@ TEST(FileBytes, EachFailureHasItsKindAndReason) {
     struct Case {
         std::string path;
         size_t limit;
-        FileFailure failure;
+        LoadFailure failure;
         const char* reason;
     };
     const Case cases[] = {
-        {dir + "no-such-file", anyFileSize, FileFailure::missing, "No such file or directory"},
-        {tenBytes + "/below-a-file", anyFileSize, FileFailure::missing, "Not a directory"},
-        {dir, anyFileSize, FileFailure::notRegularFile, "not a regular file"},
-        {"/dev/null", anyFileSize, FileFailure::notRegularFile, "not a regular file"},
-        {loop, anyFileSize, FileFailure::unreadable, "Too many levels of symbolic links"},
-        {tenBytes, 9, FileFailure::tooLarge, "too large: 10 bytes, at most 9"},
-        {huge, anyFileSize, FileFailure::outOfMemory, "not enough memory for its 4398046511104 bytes"},
+        {dir + "no-such-file", anyFileSize, LoadFailure::missing, "No such file or directory"},
+        {tenBytes + "/below-a-file", anyFileSize, LoadFailure::missing, "Not a directory"},
+        {dir, anyFileSize, LoadFailure::notRegularFile, "not a regular file"},
+        {"/dev/null", anyFileSize, LoadFailure::notRegularFile, "not a regular file"},
+        {loop, anyFileSize, LoadFailure::unreadable, "Too many levels of symbolic links"},
+        {tenBytes, 9, LoadFailure::tooLarge, "too large: 10 bytes, at most 9"},
+        {huge, anyFileSize, LoadFailure::outOfMemory, "not enough memory for its 4398046511104 bytes"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         const FileBytes file = readWholeFile(c.path.c_str(), c.limit);
-        EXPECT_EQ(file.failure, c.failure);
-        EXPECT_EQ(file.reason, c.reason);
+        EXPECT_EQ(file.result.failure, c.failure);
+        EXPECT_EQ(file.result.detail, c.reason);
+        EXPECT_EQ(file.result.file, c.path);
         EXPECT_TRUE(file.empty());
     }
     std::filesystem::remove(huge);

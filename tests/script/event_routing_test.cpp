@@ -115,16 +115,16 @@ protected:
     float sunAngleAtStart = sunAngle;
 };
 
-const Vec3& colour(int index) { return scriptColors[index]; }
+const Vec3& colour(int index) { return timeline.colors[size_t(index)]; }
 
 }  // namespace
 
 TEST_P(EventRouting, PlayerHandsTheEventsFieldsToItsEffect) {
     const RoutingCase& c = GetParam();
     load(declarations() + c.eventLine + "\n");
-    ASSERT_EQ(timeline.eventCount, 1);
-    ASSERT_EQ(timeline.colorCount, 4);
-    ASSERT_NE(images[1].texture, 0) << "the test images did not load";
+    ASSERT_EQ(timeline.events.size(), 1u);
+    ASSERT_EQ(timeline.colors.size(), 4u);
+    ASSERT_NE(timeline.images[1].texture, 0) << "the test images did not load";
     EXPECT_TRUE(sameEvent(timeline.events[0], c.loaded));
 
     const FrameBytes played = drawThroughThePlayer();
@@ -154,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
                     [] { drawColorScreen(colour(2).x, colour(2).y, colour(2).z, 0.75f); }, nullptr},
         RoutingCase{"DrawPicture410", "drawPicture 1 1 3", 2000,
                     {.code = 410, .param1 = 1, .start = 1.0f, .end = 3.0f},
-                    [] { drawPicture(images[1]); }, [] { drawPicture(images[0]); }},
+                    [] { drawPicture(timeline.images[1]); }, [] { drawPicture(timeline.images[0]); }},
         RoutingCase{"DrawCircleSpektakel550", "drawCircleSpektakel 3 5 3 2 0.5", 4000,
                     {.code = 550, .param1 = 3, .param2 = 2, .start = 3.0f, .end = 5.0f, .value1 = 0.5f},
                     [] { drawCirclePool(3, colour(2).x, colour(2).y, colour(2).z, 0.5f); },

@@ -52,7 +52,7 @@ std::string padded(std::string text, size_t length) {
 struct LineCase {
     const char* name;
     std::string lines;                  // after the prelude
-    std::vector<TimelineEvent> events;  // slots 0 to eventCount - 1
+    std::vector<TimelineEvent> events;  // the slots the timeline keeps
     std::vector<std::string> printed;   // between the prelude and the count
 };
 
@@ -143,11 +143,9 @@ TEST_P(LoadedLine, YieldsItsEventsAndConsoleLines) {
     const LineCase& c = GetParam();
     load(prelude + c.lines);
 
-    EXPECT_EQ(timeline.sceneCount, 1);
-    EXPECT_EQ(timeline.imageCount, 2);
-    ASSERT_EQ(timeline.eventCount, int(c.events.size()));
-    EXPECT_THAT(std::vector<TimelineEvent>(timeline.events, timeline.events + timeline.eventCount),
-                ElementsAreArray(c.events));
+    EXPECT_EQ(timeline.worlds.size(), 1u);
+    EXPECT_EQ(timeline.images.size(), 2u);
+    EXPECT_THAT(timeline.events, ElementsAreArray(c.events));
 
     std::vector<std::string> printed;
     for (const std::string& line : c.printed) printed.push_back(stored(line));
@@ -174,7 +172,7 @@ TEST_F(ScriptTest, AScriptWrittenOnWindowsLoadsAsItsLfTwin) {
     const std::string lf = prelude + "\n# comment\n  # note\nplayScene 0 1 2\n\xEF\xBB\xBF" "resetAnim 0 1\n\nx\n" +
                            longLine + longLineWithColour + "resetAnim 0 7";
     load(lf);
-    const std::vector<TimelineEvent> events(timeline.events, timeline.events + timeline.eventCount);
+    const std::vector<TimelineEvent> events = timeline.events;
     const std::vector<std::string> printed = printedAfter();
     ASSERT_EQ(events.size(), 5u);
     ASSERT_NE(std::find(printed.begin(), printed.end(), stored(ignored("\xEF\xBB\xBF" "resetAnim 0 1\n"))),
@@ -183,8 +181,7 @@ TEST_F(ScriptTest, AScriptWrittenOnWindowsLoadsAsItsLfTwin) {
     for (const std::string& variant : {withLineEnds(lf, "\r\n"), withLineEnds(lf, "\r"),
                                        "\xEF\xBB\xBF" + withLineEnds(lf, "\r\n")}) {
         load(variant);
-        EXPECT_THAT(std::vector<TimelineEvent>(timeline.events, timeline.events + timeline.eventCount),
-                    ElementsAreArray(events));
+        EXPECT_THAT(timeline.events, ElementsAreArray(events));
         EXPECT_THAT(printedAfter(), ElementsAreArray(printed));
     }
 }
@@ -199,23 +196,23 @@ TEST_F(ScriptTest, CountsAndAllocatesFromTheCountingPass) {
          "createColorRGB 2 : 255 128 0\n"
          "unknown\n"
          "playScene 1 0 10\n");
-    EXPECT_EQ(timeline.sceneCount, 2);
-    EXPECT_EQ(timeline.imageCount, 3);
-    EXPECT_EQ(timeline.colorCount, 1);
-    EXPECT_EQ(timeline.eventCount, 1);
+    EXPECT_EQ(timeline.worlds.size(), 2u);
+    EXPECT_EQ(timeline.images.size(), 3u);
+    EXPECT_EQ(timeline.colors.size(), 1u);
+    EXPECT_EQ(timeline.events.size(), 1u);
     EXPECT_EQ(timeline.background.x, 0.5f);
     EXPECT_EQ(timeline.background.y, 0.5f);
     EXPECT_EQ(timeline.background.z, 0.5f);
-    EXPECT_EQ(images[0].mode, 3);
-    EXPECT_EQ(images[1].mode, 1);
-    EXPECT_EQ(images[0].size, 0.3f);
+    EXPECT_EQ(timeline.images[0].mode, 3);
+    EXPECT_EQ(timeline.images[1].mode, 1);
+    EXPECT_EQ(timeline.images[0].size, 0.3f);
 }
 
 TEST_F(ScriptTest, ColourComponentsAreDividedBy256) {
     load("createColorRGB 2 : 255 128 0\ncreateColorRGB 0 : 0 0 0\ncreateColorRGB 1 : 0 0 0\n");
-    EXPECT_EQ(scriptColors[2].x, 0.99609375f);
-    EXPECT_EQ(scriptColors[2].y, 0.5f);
-    EXPECT_EQ(scriptColors[2].z, 0.0f);
+    EXPECT_EQ(timeline.colors[2].x, 0.99609375f);
+    EXPECT_EQ(timeline.colors[2].y, 0.5f);
+    EXPECT_EQ(timeline.colors[2].z, 0.0f);
     // The console keeps the line's trailing blank as padding.
     EXPECT_EQ(std::string(console.lines[3].text, 79), padded("qmrs scriptColors[2] 255 128 0 ", 79));
 }
@@ -232,9 +229,9 @@ TEST_F(ScriptTest, DeclarationsOutsideTheirArraysAreDropped) {
                                             ignored("createScene 1 a.hw\n"), ignored("createColorRGB 0 : 1 1\n"),
                                             "qmrs loaded: 1 timesteps"));
     // Declarations were never counted as events, so dropping them costs none.
-    ASSERT_EQ(timeline.eventCount, 1);
+    ASSERT_EQ(timeline.events.size(), 1u);
     EXPECT_EQ(timeline.events[0].code, 100);
-    EXPECT_EQ(scriptColors[0].x, 0.0f);
+    EXPECT_EQ(timeline.colors[0].x, 0.0f);
 }
 
 TEST_F(ScriptTest, DeclarationsAfterBlanksStayInsideTheirArrays) {
@@ -247,14 +244,14 @@ TEST_F(ScriptTest, DeclarationsAfterBlanksStayInsideTheirArrays) {
          " loadImage 0 a.jpg\n"
          " createScene 1 a.hw\n"
          "playScene 0 1 2\n");
-    EXPECT_EQ(timeline.colorCount, 1);
-    EXPECT_EQ(scriptColors[0].x, 0.99609375f);
+    EXPECT_EQ(timeline.colors.size(), 1u);
+    EXPECT_EQ(timeline.colors[0].x, 0.99609375f);
     EXPECT_THAT(printedAfter("qmrs loaded world[0]"),
                 ElementsAre("qmrs scriptColors[0] 0 0 0", "qmrs scriptColors[0] 255 0 0",
                             ignored("\tcreateColorRGB 1 : 255 0 0\n"), ignored(" loadImage 0 a.jpg\n"),
                             ignored(" createScene 1 a.hw\n"), "qmrs loaded: 2 timesteps"));
     // The one that was read kept its slot, which stays empty after the events.
-    ASSERT_EQ(timeline.eventCount, 2);
+    ASSERT_EQ(timeline.events.size(), 2u);
     EXPECT_EQ(timeline.events[0].code, 100);
     EXPECT_EQ(timeline.events[1].code, 0);
 }
@@ -267,8 +264,8 @@ TEST_F(ScriptTest, CameraNumbersAreCheckedAgainstTheWorldLoadedSoFar) {
          "createScene 0 " + world + "\n"
          "useCamera 0 1 2\n"
          "useCamera 0 2 3\n");
-    EXPECT_EQ(worlds[0].cameraCount, 2);
-    ASSERT_EQ(timeline.eventCount, 3);
+    EXPECT_EQ(timeline.worlds[0].cameraCount, 2);
+    ASSERT_EQ(timeline.events.size(), 3u);
     EXPECT_EQ(timeline.events[0].param1, 0) << "its createScene line comes later";
     EXPECT_EQ(timeline.events[1].param1, 1);
     EXPECT_EQ(timeline.events[2].param1, 0);
@@ -289,41 +286,41 @@ TEST_F(ScriptTest, ImagesKeepTheLastTextureLoadedForThem) {
     ASSERT_EQ(printed.size(), 6u);
     const int first = std::stoi(printed[0].substr(printed[0].find("texture[") + 8));
     EXPECT_GT(first, 0);
-    EXPECT_NE(images[0].texture, first) << "the second load replaces the first";
-    EXPECT_GT(images[0].texture, 0);
+    EXPECT_NE(timeline.images[0].texture, first) << "the second load replaces the first";
+    EXPECT_GT(timeline.images[0].texture, 0);
     EXPECT_EQ(printed[0], stored("image[0] texture[" + std::to_string(first) + "] loaded : [" + red + "]"));
-    EXPECT_EQ(printed[1], stored("image[1] texture[" + std::to_string(images[1].texture) + "] loaded : [" + red + "]"));
+    EXPECT_EQ(printed[1], stored("image[1] texture[" + std::to_string(timeline.images[1].texture) + "] loaded : [" + red + "]"));
     EXPECT_EQ(printed[2],
-              stored("image[1] mask-texture[" + std::to_string(images[1].maskTexture) + "] loaded : [" + blue + "]"));
-    EXPECT_EQ(printed[3], stored("image[0] texture[" + std::to_string(images[0].texture) + "] loaded : [" + blue + "]"));
+              stored("image[1] mask-texture[" + std::to_string(timeline.images[1].maskTexture) + "] loaded : [" + blue + "]"));
+    EXPECT_EQ(printed[3], stored("image[0] texture[" + std::to_string(timeline.images[0].texture) + "] loaded : [" + blue + "]"));
     EXPECT_EQ(printed[4], "image[2] texture[0] loaded : [none.jpg]");
-    EXPECT_EQ(images[1].mode, 3);
-    EXPECT_GT(images[1].maskTexture, images[1].texture);
-    EXPECT_EQ(images[2].texture, 0);
-    EXPECT_EQ(images[2].mode, 1);
+    EXPECT_EQ(timeline.images[1].mode, 3);
+    EXPECT_GT(timeline.images[1].maskTexture, timeline.images[1].texture);
+    EXPECT_EQ(timeline.images[2].texture, 0);
+    EXPECT_EQ(timeline.images[2].mode, 1);
 }
 
 TEST_F(ScriptTest, ConfigureTagSetsTheWorldsReveal) {
     load("createScene 0 none.hw\nconfigureTag 0 0x20 : 0.5 0.25 1\n");
-    EXPECT_EQ(worlds[0].tagStepMs, 32);
-    EXPECT_EQ(worlds[0].tagColor.x, 0.5f);
-    EXPECT_EQ(worlds[0].tagColor.y, 0.25f);
-    EXPECT_EQ(worlds[0].tagColor.z, 1.0f);
-    EXPECT_EQ(timeline.eventCount, 1);
+    EXPECT_EQ(timeline.worlds[0].tagStepMs, 32);
+    EXPECT_EQ(timeline.worlds[0].tagColor.x, 0.5f);
+    EXPECT_EQ(timeline.worlds[0].tagColor.y, 0.25f);
+    EXPECT_EQ(timeline.worlds[0].tagColor.z, 1.0f);
+    EXPECT_EQ(timeline.events.size(), 1u);
 }
 
 TEST_F(ScriptTest, AnEmptyScriptHasNoEvents) {
     load("# nothing but comments\n\n#\n");
-    EXPECT_EQ(timeline.sceneCount + timeline.imageCount + timeline.colorCount + timeline.eventCount, 0);
+    EXPECT_TRUE(timeline.worlds.empty() && timeline.images.empty() && timeline.colors.empty() && timeline.events.empty());
     EXPECT_THAT(printedAfter(), ElementsAre("qmrs loaded: 0 timesteps"));
 }
 
 TEST_F(ScriptTest, CanBeLoadedAgain) {
     load("createColorRGB 0 : 1 1 1\nplayScene 0 1 2\n");
     load("createScene 0 none.hw\nplayScene 0 1 2\nresetAnim 0 1\n");
-    EXPECT_EQ(timeline.colorCount, 0);
-    EXPECT_EQ(timeline.sceneCount, 1);
-    EXPECT_EQ(timeline.eventCount, 2);
+    EXPECT_EQ(timeline.colors.size(), 0u);
+    EXPECT_EQ(timeline.worlds.size(), 1u);
+    EXPECT_EQ(timeline.events.size(), 2u);
     EXPECT_EQ(timeline.events[1].code, 220);
 }
 
@@ -332,17 +329,21 @@ TEST_F(ScriptTest, CanBeLoadedAgain) {
 TEST_F(ScriptTest, AScriptThatCannotBeReadIsAFailureWithItsReason) {
     struct Case {
         std::string path;
+        LoadFailure failure;
         const char* reason;
     };
-    const Case cases[] = {{"/nonexistent/errortest.qms", "No such file or directory"},
-                          {testDirectory(), "not a regular file"}};
+    const Case cases[] = {{"/nonexistent/errortest.qms", LoadFailure::missing, "No such file or directory"},
+                          {testDirectory(), LoadFailure::notRegularFile, "not a regular file"}};
     for (const Case& c : cases) {
         load("createColorRGB 0 : 1 1 1\nplayScene 0 1 2\n");
         ::testing::internal::CaptureStderr();
-        EXPECT_FALSE(loadScript(timeline, c.path.c_str())) << c.path;
+        const LoadResult result = loadScript(timeline, c.path.c_str());
+        EXPECT_EQ(result.failure, c.failure) << c.path;
+        EXPECT_EQ(result.file, c.path);
+        EXPECT_EQ(result.detail, c.reason);
         EXPECT_EQ(::testing::internal::GetCapturedStderr(),
                   "helix7: cannot open scene script " + c.path + ": " + c.reason + "\n");
-        EXPECT_EQ(timeline.eventCount, 0) << "nothing of the earlier script is left";
-        EXPECT_EQ(timeline.colorCount, 0);
+        EXPECT_EQ(timeline.events.size(), 0u) << "nothing of the earlier script is left";
+        EXPECT_EQ(timeline.colors.size(), 0u);
     }
 }

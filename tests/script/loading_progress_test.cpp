@@ -47,7 +47,7 @@ TEST_P(LoadingProgress, LastDiscShowsTheLastWorldsShare) {
     std::string script;
     for (int w : c.worldIndices) script += "createScene " + std::to_string(w) + " " + world + "\n";
     load(script);
-    ASSERT_EQ(timeline.sceneCount, int32_t(c.worldIndices.size()));
+    ASSERT_EQ(timeline.worlds.size(), c.worldIndices.size());
 
     glReadBuffer(GL_FRONT);
     EXPECT_TRUE(near(quadrant(1, 1), c.upperRight)) << "upper right";

@@ -56,7 +56,7 @@ TEST_F(Player, WindowsIncludeTheirStartAndExcludeTheirEnd) {
          "createColorRGB 1 : 128 64 64\n"
          "createColorRGB 2 : 0 0 0\n"
          "interpolateColor 2 : 0 1 : 1 3\n");
-    const Vec3& d = scriptColors[2];
+    const Vec3& d = timeline.colors[2];
     frame(999);
     EXPECT_EQ(d.x, 0.0f);
     frame(1000);
@@ -76,9 +76,9 @@ TEST_F(Player, InterpolateColorFeedsItsTargetBackIn) {
          "createColorRGB 1 : 128 0 0\n"
          "interpolateColor 0 : 0 1 : 0 2\n");
     frame(1000);
-    EXPECT_FLOAT_EQ(scriptColors[0].x, 0.625f);  // 0.5 x 0.25 + 0.5
+    EXPECT_FLOAT_EQ(timeline.colors[0].x, 0.625f);  // 0.5 x 0.25 + 0.5
     frame(1000);
-    EXPECT_FLOAT_EQ(scriptColors[0].x, 0.0625f);  // now the greater: 0.5 x (0.625 - 0.5)
+    EXPECT_FLOAT_EQ(timeline.colors[0].x, 0.0625f);  // now the greater: 0.5 x (0.625 - 0.5)
 }
 
 TEST_F(Player, ClearColourChangesFromTheNextFrame) {
@@ -123,9 +123,9 @@ TEST_F(Player, UseCameraSwitchesTheWorldsCamera) {
     writer.cameraCount(3).newCamera().newCamera().newCamera();
     load("createScene 0 " + saveWorld(writer, "cameras.wld") + "\nuseCamera 0 2 1\n");
     frame(999);
-    EXPECT_EQ(worlds[0].activeCamera, 0);
+    EXPECT_EQ(timeline.worlds[0].activeCamera, 0);
     frame(1000);
-    EXPECT_EQ(worlds[0].activeCamera, 2);
+    EXPECT_EQ(timeline.worlds[0].activeCamera, 2);
 }
 
 TEST_F(Player, InterlaceDrawsOverTheNextWorldOnly) {

@@ -22,7 +22,7 @@ void ScriptTest::load(const std::string& text) {
     const std::string path = testDirectory() + "script.qms";
     std::ofstream(path, std::ios::binary) << text;
     console.print(loadMarker);
-    ASSERT_TRUE(loadScript(timeline, path.c_str()));
+    ASSERT_TRUE(loadScript(timeline, path.c_str()).ok());
 }
 
 std::vector<std::string> ScriptTest::printedAfter(const std::string& prefix) {

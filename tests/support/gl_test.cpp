@@ -5,8 +5,8 @@
 #include <GL/glext.h>
 
 #include "app/window.h"
+#include "media/picture_area.h"
 #include "media/screenshot.h"
-#include "shared/picture_area.h"
 #include "platform/message_box.h"
 
 #include <cstdlib>

@@ -19,14 +19,14 @@ std::string saveWorld(const WorldWriter& writer, const std::string& name) {
 
 std::string readWritten(World& world, const WorldWriter& writer) {
     const std::vector<unsigned char>& bytes = writer.bytes();
-    return readWorldBytes(world, bytes.data(), bytes.size(), "test.wld");
+    return readWorldBytes(world, bytes.data(), bytes.size(), "test.wld").detail;
 }
 
 std::string readWorldFile(World& world, const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     if (!in && !in.eof()) return "cannot read " + path;
-    return readWorldBytes(world, bytes.data(), bytes.size(), path.c_str());
+    return readWorldBytes(world, bytes.data(), bytes.size(), path.c_str()).detail;
 }
 
 void expectConstructionDefaults(const World& world) {

@@ -1,7 +1,6 @@
 #include "text/console.h"
 
 #include "app/window.h"
-#include "media/music.h"
 #include "media/texture.h"
 #include "support/font_fixture.h"
 
@@ -79,8 +78,7 @@ constexpr int hashGlyph = '#' - 32;
 }  // namespace
 
 TEST_F(ConsoleDrawTest, ShowsTwentyFiveHashLinesAfterConstruction) {
-    paused = false;
-    console.draw();
+    console.draw(false);
     for (int i = 0; i < 25; ++i) {
         SCOPED_TRACE(i);
         const int y = 438 - 16 * i;
@@ -92,16 +90,14 @@ TEST_F(ConsoleDrawTest, ShowsTwentyFiveHashLinesAfterConstruction) {
 }
 
 TEST_F(ConsoleDrawTest, PausedDrawsTheBackdropAndBrighterText) {
-    paused = false;
-    console.draw();
+    console.draw(false);
     const Rgb runningText = pixel(8, 62);
     EXPECT_TRUE(near(pixel(320, 20), {0, 0, 0}, 0)) << "no backdrop while running";
 
     glBindTexture(GL_TEXTURE_2D, textureNames[5]);
     glTexCoord2f(0.5f, 0.5f);
     glClear(GL_COLOR_BUFFER_BIT);
-    paused = true;
-    console.draw();
+    console.draw(true);
     // A dark blue gradient, lighter towards the right.
     const Rgb left = pixel(20, 20);
     const Rgb right = pixel(620, 460);

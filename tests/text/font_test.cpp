@@ -1,6 +1,5 @@
 #include "text/font.h"
 
-#include "media/music.h"
 #include "media/texture.h"
 #include "support/font_fixture.h"
 
@@ -16,14 +15,13 @@ protected:
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glEnable(GL_TEXTURE_2D);
-        paused = true;  // full alpha: the cells' colours come out as they are
     }
 };
 
 }  // namespace
 
 TEST_F(FontTest, TenGlyphsCoverZeroTo106) {
-    printText(0, 100, "HHHHHHHHHH", 0);
+    printText(0, 100, "HHHHHHHHHH", 0, true);
     EXPECT_EQ(pixel(0, 108).b, 255);
     EXPECT_EQ(pixel(105, 108).b, 255);
     EXPECT_EQ(pixel(106, 108).b, 0);
@@ -49,19 +47,17 @@ TEST_F(FontTest, BytesSelectGlyphsByCharacterSet) {
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "text byte " << int((unsigned char)c.text[0]) << ", set " << c.charSet);
         glClear(GL_COLOR_BUFFER_BIT);
-        printText(0, 100, c.text, c.charSet);
+        printText(0, 100, c.text, c.charSet, true);
         EXPECT_TRUE(near(pixel(5, 108), cellColour(c.glyph, 1.0f), 1));
         EXPECT_EQ(pixel(20, 108).b, 0) << "one glyph only";
     }
 }
 
 TEST_F(FontTest, PausedTextIsBrighter) {
-    paused = false;
-    printText(0, 100, "A", 0);
+    printText(0, 100, "A", 0, false);
     EXPECT_TRUE(near(pixel(5, 108), cellColour(33, 0.6f), 2));
     glClear(GL_COLOR_BUFFER_BIT);
-    paused = true;
-    printText(0, 100, "A", 0);
+    printText(0, 100, "A", 0, true);
     EXPECT_TRUE(near(pixel(5, 108), cellColour(33, 1.0f), 1));
 }
 
@@ -78,7 +74,7 @@ TEST_F(FontTest, LeavesTheStateItPromises) {
     glMatrixMode(GL_PROJECTION);
     for (const char* text : {"", "abc"}) {
         SCOPED_TRACE(text);
-        printText(10, 10, text, 0);
+        printText(10, 10, text, 0, true);
         GLint mode = 0, bound = 0;
         glGetIntegerv(GL_MATRIX_MODE, &mode);
         glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);

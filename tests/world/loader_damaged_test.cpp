@@ -79,8 +79,11 @@ TEST_P(LoaderDamaged, RefusesTheFileWithItsMessage) {
     World world;
     world.tagStepMs = 20;
     ::testing::internal::CaptureStderr();
-    EXPECT_EQ(loadWorld(world, path.c_str()), -1);
+    const LoadResult result = loadWorld(world, path.c_str());
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "vorlunk: " + message + "\n");
+    EXPECT_EQ(result.failure, LoadFailure::damaged);
+    EXPECT_EQ(result.file, path);
+    EXPECT_EQ(result.detail, message);
     expectConstructionDefaults(world);
 }
 
@@ -98,20 +101,22 @@ TEST(LoaderDamaged, EveryPrefixOfASoundWorldLoadsOrIsRefused) {
     const std::vector<unsigned char>& bytes = w.bytes();
     for (size_t size = 0; size <= bytes.size(); ++size) {
         World world;
-        std::string damage = readWorldBytes(world, bytes.data(), size, "prefix.wld");
+        std::string damage = readWorldBytes(world, bytes.data(), size, "prefix.wld").detail;
         if (!damage.empty()) expectConstructionDefaults(world);
     }
     World whole;
-    EXPECT_EQ(readWorldBytes(whole, bytes.data(), bytes.size(), "whole.wld"), "");
+    EXPECT_TRUE(readWorldBytes(whole, bytes.data(), bytes.size(), "whole.wld").ok());
     EXPECT_EQ(whole.shapes[0].lines[0].vertices[1].position.x, 2.0f);
 }
 
 TEST(LoadWorld, MissingFileIsReportedAndLeavesTheDefaults) {
     platform::sendMessageBoxesToStandardError(true);
-    for (std::string path : {testDirectory() + "no-such.wld", testDirectory()}) {
+    const std::pair<std::string, LoadFailure> cases[] = {{testDirectory() + "no-such.wld", LoadFailure::missing},
+                                                         {testDirectory(), LoadFailure::notRegularFile}};
+    for (const auto& [path, failure] : cases) {
         World world;
         ::testing::internal::CaptureStderr();
-        EXPECT_EQ(loadWorld(world, path.c_str()), -1);
+        EXPECT_EQ(loadWorld(world, path.c_str()).failure, failure);
         EXPECT_EQ(::testing::internal::GetCapturedStderr(), "vorlunk: file not found: " + path + "\n");
         expectConstructionDefaults(world);
     }
@@ -121,7 +126,7 @@ TEST(LoadWorld, EmptyFileLoadsAsAnEmptyWorld) {
     std::string path = saveWorld(WorldWriter(), "empty.wld");
     World world;
     ::testing::internal::CaptureStderr();
-    EXPECT_EQ(loadWorld(world, path.c_str()), 1);
+    EXPECT_TRUE(loadWorld(world, path.c_str()).ok());
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     expectConstructionDefaults(world);
 }

@@ -246,8 +246,7 @@ TEST(LoaderFormat, ReadChunkResults) {
     WorldWriter writer;
     writer.objectCount(1).id(0x3705).id(0).endOfWorld().rawBytes({1, 2});
     const std::vector<unsigned char>& bytes = writer.bytes();
-    WorldFile file;
-    file.openMemory(bytes.data(), bytes.size(), "results.wld");
+    WorldFile file(bytes.data(), bytes.size(), "results.wld");
     World world;
     world.file = &file;
     EXPECT_EQ(readChunk(world), 1);

@@ -28,7 +28,7 @@ TEST(Rescale, DividesEveryPositionByTheExtent) {
     std::string path = saveWorld(w, "rescale.wld");
 
     World world;
-    ASSERT_EQ(loadWorld(world, path.c_str()), 1);
+    ASSERT_TRUE(loadWorld(world, path.c_str()).ok());
     EXPECT_EQ(world.extent, 250.0f);
     const Body& body = world.bodies[0];
     expectVec3(body.vertices[0].position, -2.0f, 0.5f, 0.0f);
@@ -54,7 +54,7 @@ TEST(Rescale, WorldWithoutPositiveCoordinatesStaysAsRead) {
     w.objectCount(1).newBody().vertices({{-4, -2, 0}});
     std::string path = saveWorld(w, "flat.wld");
     World world;
-    ASSERT_EQ(loadWorld(world, path.c_str()), 1);
+    ASSERT_TRUE(loadWorld(world, path.c_str()).ok());
     EXPECT_EQ(world.extent, 0.0f);
     expectVec3(world.bodies[0].vertices[0].position, -4.0f, -2.0f, 0.0f);
 }
@@ -77,7 +77,7 @@ TEST_F(MaterialTextures, LoadsDiffuseBeforeReflectionMaterialByMaterial) {
 
     int32_t before = lastTextureNumber;
     World world;
-    ASSERT_EQ(loadWorld(world, path.c_str()), 1);
+    ASSERT_TRUE(loadWorld(world, path.c_str()).ok());
     EXPECT_EQ(world.materials[0].diffuseMap->texture, before + 1);
     EXPECT_EQ(world.materials[0].reflectionMap->texture, before + 3);
     EXPECT_EQ(world.materials[2].reflectionMap->texture, before + 5);
@@ -89,7 +89,7 @@ TEST_F(MaterialTextures, MissingImageLeavesTextureZero) {
     w.materialCount(1).newMaterial().diffuseMap().mapFileName("no-such-image.jpg");
     std::string path = saveWorld(w, "missing-map.wld");
     World world;
-    ASSERT_EQ(loadWorld(world, path.c_str()), 1);
+    ASSERT_TRUE(loadWorld(world, path.c_str()).ok());
     EXPECT_EQ(world.materials[0].diffuseMap->texture, 0);
 }
 

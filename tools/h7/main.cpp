@@ -1,4 +1,5 @@
 // h7: the authoring tool of helix7. Dispatches to its subcommands.
+#include "app/startup.h"
 #include "platform/message_box.h"
 #include "tools/h7/commands.h"
 #include "tools/h7/common/options.h"
@@ -57,6 +58,7 @@ bool enterDirectory(const std::string& directory) {
 int main(int argc, char** argv) {
     // A tool never waits for a click: every message box goes to standard error.
     platform::sendMessageBoxesToStandardError(true);
+    installPlayerHost();
     if (argc < 2) {
         std::fputs(usage, stderr);
         return exitBadArguments;

@@ -9,14 +9,15 @@
 // which leaves one-shot events, tracks, reveals and pools as drawing them
 // would: a capture from any time starts at once, with the frames a capture
 // from 0 writes there.
-#include "shared/display_options.h"
 #include "app/frame_loop.h"
-#include "app/seek.h"
 #include "app/render_size.h"
+#include "app/seek.h"
 #include "app/startup.h"
 #include "app/window.h"
+#include "media/display_options.h"
 #include "media/frame_soundtrack.h"
 #include "media/music.h"
+#include "media/presentation_files.h"
 #include "media/screenshot.h"
 #include "media/soundtrack_file.h"
 #include "platform/end_signals.h"
@@ -69,7 +70,7 @@ struct CaptureOptions {
     RenderSize size{640, 480};
     int framesPerSecond = 60;
     int64_t fromMs = 0;
-    int64_t toMs = presentationEndMs;
+    int64_t toMs = showEndMs;
     int segment = 0;         // --segment K/N, K from 1; 0 for the whole range
     int segmentCount = 0;
     bool lossless = false;
@@ -306,11 +307,11 @@ CaptureEnd captureFrames(const CaptureOptions& options, FrameSoundtrack& soundtr
 // The player ends the run after 186 s; frames past that are no part of the
 // show, so the capture says where it stopped or that it went beyond.
 void tellShowEnd(const CaptureOptions& options) {
-    if (options.toMs > presentationEndMs)
+    if (options.toMs > showEndMs)
         std::fprintf(stderr, "h7: --to %" PRId64 " is past the end of the show at %d ms; the later frames are "
-                     "never shown by the player\n", options.toMs, presentationEndMs);
-    else if (options.toMs == presentationEndMs && options.at.empty())
-        std::fprintf(stderr, "h7: stopped at the end of the show, %d ms (--to asks for more)\n", presentationEndMs);
+                     "never shown by the player\n", options.toMs, showEndMs);
+    else if (options.toMs == showEndMs && options.at.empty())
+        std::fprintf(stderr, "h7: stopped at the end of the show, %d ms (--to asks for more)\n", showEndMs);
 }
 
 }  // namespace

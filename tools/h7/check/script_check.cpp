@@ -1,6 +1,7 @@
 // h7 check: reports every problem of a scene script as "FILE:LINE: message",
 // and every file name that only Windows' way of finding files finds as
 // "FILE:LINE: warning: message".
+#include "media/presentation_files.h"
 #include "tools/h7/commands.h"
 #include "tools/h7/common/options.h"
 #include "tools/h7/check/script_checker.h"
@@ -34,7 +35,7 @@ int runCheck(int argc, char** argv) {
     const Command command{.name = "check", .about = about, .argumentName = "SCRIPT", .argument = &script};
     if (const std::optional<int> status = readArguments(command, argc, argv)) return *status;
     std::vector<Finding> findings;
-    if (!checkScript(script ? script : "data/errortest.qms", !script, findings)) return exitInputFailure;
+    if (!checkScript(script ? script : scriptFile, !script, findings)) return exitInputFailure;
     bool problems = false;
     for (const Finding& finding : findings) {
         std::printf("%s\n", finding.text().c_str());

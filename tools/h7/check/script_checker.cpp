@@ -4,13 +4,12 @@
 // files finds.
 #include "tools/h7/check/script_checker.h"
 
-#include "app/frame_loop.h"
 #include "effects/blur.h"
+#include "media/presentation_files.h"
 #include "platform/file_bytes.h"
 #include "platform/jpeg.h"
 #include "platform/windows_path.h"
 #include "script/parse.h"
-#include "shared/texture_numbers.h"
 #include "world/loader.h"
 #include "world/world.h"
 
@@ -24,10 +23,10 @@
 namespace {
 
 // Time in seconds after which the player draws no more frames.
-constexpr float presentationEnd = float(presentationEndMs) / 1000.0f;
+constexpr float presentationEnd = float(showEndMs) / 1000.0f;
 
 // The files besides the script that the player opens by fixed names.
-constexpr const char* playerFiles[] = {"data/font.jpg", "data/licht.jpg", "data/1.mp3"};
+constexpr const char* playerFiles[] = {fontSheetFile, lightPictureFile, soundtrackFile};
 
 class ScriptChecker {
 public:
@@ -153,14 +152,14 @@ void ScriptChecker::checkImageFile(const char* file, const char* what) {
 void ScriptChecker::checkWorldFile(int32_t w, const char* file) {
     declared[size_t(w)] = true;
     const FileBytes bytes = readWholeFile(found(file, "world file").c_str());
-    if (bytes.failure != FileFailure::none) {
-        problem("world file %s: %s", file, bytes.reason.c_str());
+    if (!bytes.result.ok()) {
+        problem("world file %s: %s", file, bytes.result.detail.c_str());
         return;
     }
     auto world = std::make_unique<World>();
-    const std::string damage = readWorldBytes(*world, bytes.data(), bytes.size, file);
-    if (!damage.empty()) {
-        problem("%s", damage.c_str());
+    const LoadResult read = readWorldBytes(*world, bytes.data(), bytes.size, file);
+    if (!read.ok()) {
+        problem("%s", read.detail.c_str());
         return;
     }
     // The player loads the maps' images right after the world.
@@ -244,9 +243,9 @@ bool ScriptChecker::run() {
     const std::string named = fileName;
     fileName = platform::resolveWindowsPath(named).path;
     const FileBytes file = readWholeFile(fileName.c_str());
-    if (file.failure != FileFailure::none) {
+    if (!file.result.ok()) {
         if (reachedFiles) reachedFiles->push_back(fileName);
-        std::fprintf(stderr, "h7: cannot open scene script %s: %s\n", named.c_str(), file.reason.c_str());
+        std::fprintf(stderr, "h7: cannot open scene script %s: %s\n", named.c_str(), file.result.detail.c_str());
         return false;
     }
     found(named.c_str(), "scene script");

@@ -1,7 +1,7 @@
 #include "tools/h7/common/offscreen.h"
 
-#include "shared/display_options.h"
 #include "app/window.h"
+#include "media/display_options.h"
 
 #include <cstdlib>
 

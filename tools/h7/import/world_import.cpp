@@ -104,8 +104,8 @@ int importModel(const ImportOptions& options) {
     // What we write must load in the player; a slip of the conversion shows here, not there.
     World check;
     const std::vector<unsigned char>& bytes = world.writer.bytes();
-    const std::string damage = readWorldBytes(check, bytes.data(), bytes.size(), options.output);
-    if (!damage.empty()) return cannotImport(model, "the world made of it would not load (" + damage + ")");
+    const LoadResult read = readWorldBytes(check, bytes.data(), bytes.size(), options.output);
+    if (!read.ok()) return cannotImport(model, "the world made of it would not load (" + read.detail + ")");
 
     const std::string partial = partialName(options.output);
     if (!world.writer.save(partial) || std::rename(partial.c_str(), options.output) != 0) {

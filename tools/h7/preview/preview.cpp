@@ -6,12 +6,12 @@
 // floor(i * 1000 / fps) ms); a frame whose time has passed before it could be
 // drawn is replayed without drawing, so every frame shown is the frame h7
 // capture --fps draws at that time.
-#include "app/frame_loop.h"
+#include "app/keys.h"
 #include "app/press_latch.h"
 #include "app/window.h"
-#include "shared/clock.h"
-#include "shared/display_options.h"
-#include "shared/keys.h"
+#include "media/clock.h"
+#include "media/display_options.h"
+#include "media/presentation_files.h"
 #include "text/console.h"
 #include "text/font.h"
 #include "tools/h7/commands.h"
@@ -71,7 +71,7 @@ std::optional<int> readOptions(int argc, char** argv, PreviewOptions& options) {
                1, maxFramesPerSecond, options.framesPerSecond),
         custom("--tempo", "BPM", "also show the bar and beat (4 beats to the bar)",
                [&](const char* value, std::string&) { return parseTempo(value, options.tempo); }),
-        number("--from", "MS", "start at this time (default 0)", 0, presentationEndMs, options.fromMs),
+        number("--from", "MS", "start at this time (default 0)", 0, showEndMs, options.fromMs),
     };
     const Command command{.name = "preview",
                           .about = about,
@@ -83,7 +83,7 @@ std::optional<int> readOptions(int argc, char** argv, PreviewOptions& options) {
 }
 
 // Presentation time on the steady timer: it stands while paused and jumps on
-// seeks. The pause is the engine's own (shared/clock.h), which the drawing sees.
+// seeks. The pause is the engine's own (media/clock.h), which the drawing sees.
 class PreviewClock {
 public:
     int64_t now() const { return paused ? heldMs : heldMs + elapsedMs(); }
@@ -147,7 +147,7 @@ void drawOverlay(const std::string& time, const Marks& marks, bool isPaused) {
     glLoadIdentity();
     glDisable(GL_LIGHTING);
     glDisable(GL_DEPTH_TEST);
-    printText(8, 8, line.c_str(), 0);
+    printText(8, 8, line.c_str(), 0, isPaused);
     glEnable(GL_DEPTH_TEST);
 }
 
@@ -180,7 +180,7 @@ public:
 private:
     // While paused the frame at the new time is shown at once.
     void jump(int64_t ms) {
-        ms = std::clamp<int64_t>(ms, 0, presentationEndMs);
+        ms = std::clamp<int64_t>(ms, 0, showEndMs);
         session.seek(ms);
         clock.set(session.nextFrameTimeMs());
         if (!clock.isPaused()) return;
@@ -228,7 +228,7 @@ private:
             jump(marks.a);
             due = clock.now();
         }
-        if (due > presentationEndMs) {
+        if (due > showEndMs) {
             // The show is over: hold its last frame.
             clock.togglePause();
             return false;
@@ -241,7 +241,7 @@ private:
     }
 
     void present() {
-        if (showConsole) console.draw();
+        if (showConsole) console.draw(clock.isPaused());
         drawOverlay(timeText(session.shownTimeMs(), options.tempo), marks, clock.isPaused());
         platform::swapBuffers(deviceContext);
     }

@@ -3,6 +3,7 @@
 #include "app/frame_loop.h"
 #include "app/seek.h"
 #include "app/startup.h"
+#include "media/presentation_files.h"
 #include "text/console.h"
 
 #include <algorithm>
@@ -74,7 +75,7 @@ bool PreviewSession::reloadIfChanged() {
 void PreviewSession::checkAndWatch() {
     lastFindings.clear();
     std::vector<std::string> reached;
-    checkScript(scriptFileName, false, lastFindings, &reached);
+    checkScript(scriptFile, false, lastFindings, &reached);
     for (const Finding& finding : lastFindings) {
         const std::string text = finding.text();
         std::fprintf(stderr, "%s\n", text.c_str());

@@ -1,5 +1,6 @@
 // h7 timeline: a picture of the presentation (tools/h7/timeline/timeline_svg.h) that
 // authors read instead of the script.
+#include "media/presentation_files.h"
 #include "media/soundtrack_file.h"
 #include "platform/file_bytes.h"
 #include "platform/sound.h"
@@ -31,7 +32,7 @@ constexpr const char* about =
 // The soundtrack's samples, or nothing when there is none to read.
 std::vector<int16_t> soundtrackSamples() {
     std::vector<int16_t> samples;
-    const std::string path = platform::resolveWindowsPath("data/1.mp3").path;
+    const std::string path = platform::resolveWindowsPath(soundtrackFile).path;
     const FileBytes file = readWholeFile(path.c_str(), INT_MAX);
     if (file.empty()) return samples;
     if (!platform::decodeSound(file.data(), int(file.size), soundtrackRate, samples))
@@ -50,14 +51,14 @@ int runTimeline(int argc, char** argv) {
     if (const std::optional<int> status = readArguments(command, argc, argv)) return *status;
     if (output.empty()) return usageError("timeline", "missing -o FILE");
 
-    const std::string scriptName = scriptArgument ? scriptArgument : "data/errortest.qms";
+    const std::string scriptName = scriptArgument ? scriptArgument : scriptFile;
     const std::string path = platform::resolveWindowsPath(scriptName.c_str()).path;
-    const FileBytes scriptFile = readWholeFile(path.c_str());
-    if (scriptFile.failure != FileFailure::none) {
-        std::fprintf(stderr, "h7: cannot open scene script %s: %s\n", scriptName.c_str(), scriptFile.reason.c_str());
+    const FileBytes scriptBytes = readWholeFile(path.c_str());
+    if (!scriptBytes.result.ok()) {
+        std::fprintf(stderr, "h7: cannot open scene script %s: %s\n", scriptName.c_str(), scriptBytes.result.detail.c_str());
         return exitInputFailure;
     }
-    const ParsedScript script = parseScript(scriptFile.text());
+    const ParsedScript script = parseScript(scriptBytes.text());
     TimelinePicture picture;
     picture.scriptName = path;
     picture.script = &script;

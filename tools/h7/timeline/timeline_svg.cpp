@@ -1,6 +1,6 @@
 #include "tools/h7/timeline/timeline_svg.h"
 
-#include "app/frame_loop.h"
+#include "media/presentation_files.h"
 #include "media/soundtrack_file.h"
 
 #include <algorithm>
@@ -155,7 +155,7 @@ std::string timelineSvg(const TimelinePicture& picture) {
 
     // Rows in the keyword table's order, each with its bars in file order.
     std::vector<std::pair<const Keyword*, std::vector<Bar>>> rows;
-    double seconds = presentationEndMs / 1000.0;
+    double seconds = showEndMs / 1000.0;
     std::vector<const ScriptLine*> declarations;
     for (int k = 0; k < keywordCount; ++k) {
         std::vector<Bar> bars;

@@ -215,9 +215,9 @@ int runWorldDump(int argc, char** argv) {
     if (const std::optional<int> status = readArguments(command, argc, argv)) return *status;
     // The player's own reading and scaling; the maps' textures are not needed.
     World world;
-    const std::string failure = readWorldFile(world, fileName);
-    if (!failure.empty()) {
-        std::fprintf(stderr, "h7: %s\n", failure.c_str());
+    const LoadResult read = readWorldFile(world, fileName);
+    if (!read.ok()) {
+        std::fprintf(stderr, "h7: %s\n", read.detail.c_str());
         return exitInputFailure;
     }
     JsonWriter json(stdout);

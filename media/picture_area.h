@@ -2,8 +2,7 @@
 // size that frame's content is drawn into the largest 4:3 rectangle that fits
 // the drawable, centred, with black bars on the other sides, and every length
 // the drawing gives in pixels of the 640 x 480 frame (line widths, the blur's
-// square, viewports) is multiplied by pixelScale(). Defined in
-// app/picture_area.cpp.
+// square, viewports) is multiplied by pixelScale().
 #pragma once
 #include <cstdint>
 

@@ -1,6 +1,6 @@
-#include "shared/display_options.h"
+#include "media/display_options.h"
 
-#include "shared/picture_area.h"
+#include "media/picture_area.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "shared/picture_area.h"
+#include "media/picture_area.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
 // The display settings that the window, the capture and the blur pass read,
-// fixed before the window opens. Defined in app/display_options.cpp.
+// fixed before the window opens.
 #pragma once
 #include <cstdint>
 
@@ -15,5 +15,5 @@ extern DisplayOptions displayOptions;
 
 // Side of the render-target texture and of the blur capture square in
 // drawable pixels: 256 (or 512) pixels of the 640 x 480 frame, scaled with the
-// picture (shared/picture_area.h).
+// picture (media/picture_area.h).
 int32_t renderTargetSize();
