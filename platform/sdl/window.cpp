@@ -5,10 +5,13 @@
 #include "platform/sdl/icon.h"
 
 #include <SDL.h>
+#include <X11/Xlib.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <unistd.h>
 
 namespace platform {
 
@@ -91,8 +94,18 @@ bool fellBackToNoDisplay() {
     return !requested || !std::strstr(requested, driver);
 }
 
+// The X server went away (it was killed, or its connection broke): nothing
+// can be drawn or asked any more, so the run ends at once with status 1
+// rather than in Xlib's exit, whose clean-up could wait on the display.
+[[noreturn]] int displayLost(Display*) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "%s: the X display went away; ending the run\n", program_invocation_short_name);
+    _exit(1);
+}
+
 bool startVideo() {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) XSetIOErrorHandler(displayLost);
     if (fellBackToNoDisplay()) {
         const char* display = SDL_getenv("DISPLAY");
         std::fprintf(stderr, "helix7: cannot open the display%s%s; SDL found only its %s video driver\n",
