@@ -129,14 +129,6 @@ int open(const char* path, int flags, ...) {
     return openWith("openat", AT_FDCWD, path, flags, mode);
 }
 
-int open64(const char* path, int flags, ...) {
-    va_list rest;
-    va_start(rest, flags);
-    mode_t mode = takesMode(flags) ? va_arg(rest, mode_t) : 0;
-    va_end(rest);
-    return openWith("openat64", AT_FDCWD, path, flags, mode);
-}
-
 int openat(int directory, const char* path, int flags, ...) {
     va_list rest;
     va_start(rest, flags);
@@ -144,6 +136,8 @@ int openat(int directory, const char* path, int flags, ...) {
     va_end(rest);
     return openWith("openat", directory, path, flags, mode);
 }
+
+int open64(const char* path, int flags, ...) __attribute__((alias("open")));
 
 int rename(const char* from, const char* to) {
     if (inReadOnlyFolder(from) || inReadOnlyFolder(to)) {
