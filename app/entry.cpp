@@ -7,15 +7,12 @@
 #include "media/display_options.h"
 #include "media/music.h"
 #include "platform/end_signals.h"
+#include "platform/folder.h"
 #include "platform/message_box.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <optional>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -25,22 +22,22 @@ constexpr int exitBadArguments = 2;  // bad arguments or presentation folder
 
 bool enterPresentationFolder(const std::string& directory) {
     if (directory.empty()) return true;
-    struct stat status;
-    if (stat(directory.c_str(), &status) != 0) {
+    const platform::FolderEntry entry = platform::enterFolder(directory.c_str());
+    switch (entry.failure) {
+    case platform::FolderFailure::none: return true;
+    case platform::FolderFailure::unreachable:
         std::fprintf(stderr, "helix7: cannot open the presentation folder %s: %s\n", directory.c_str(),
-                     std::strerror(errno));
-        return false;
-    }
-    if (!S_ISDIR(status.st_mode)) {
+                     entry.reason.c_str());
+        break;
+    case platform::FolderFailure::notAFolder:
         std::fprintf(stderr, "helix7: %s is not a folder\n", directory.c_str());
-        return false;
-    }
-    if (chdir(directory.c_str()) != 0) {
+        break;
+    case platform::FolderFailure::notEntered:
         std::fprintf(stderr, "helix7: cannot enter the presentation folder %s: %s\n", directory.c_str(),
-                     std::strerror(errno));
-        return false;
+                     entry.reason.c_str());
+        break;
     }
-    return true;
+    return false;
 }
 
 // The start-up box, when the display was not chosen on the command line.
@@ -58,14 +55,14 @@ std::optional<int> askToStart() {
 }
 
 // Without a choice the presentation asks for fullscreen, as it always has.
-WindowMode windowModeFor(DisplayChoice choice) {
+platform::Coverage coverageFor(DisplayChoice choice) {
     switch (choice) {
-    case DisplayChoice::window: return WindowMode::window;
-    case DisplayChoice::desktop: return WindowMode::desktop;
+    case DisplayChoice::window: return platform::Coverage::window;
+    case DisplayChoice::desktop: return platform::Coverage::desktop;
     case DisplayChoice::ask:
     case DisplayChoice::fullscreen: break;
     }
-    return WindowMode::fullscreen;
+    return platform::Coverage::fullscreen;
 }
 
 int play(const CommandLine& commandLine) {
@@ -79,8 +76,8 @@ int play(const CommandLine& commandLine) {
     if (platform::endSignalReceived()) return exitEnded;
     displayOptions.width = commandLine.size.width;
     displayOptions.height = commandLine.size.height;
-    if (!openWindow("helix7", displayOptions.width, displayOptions.height, displayOptions.colourBits,
-                    windowModeFor(commandLine.display), asked ? ModeRefused::askForWindow : ModeRefused::fail))
+    if (!openWindow(describeWindow("helix7", coverageFor(commandLine.display)),
+                    asked ? ModeRefused::askForWindow : ModeRefused::fail))
         return asked ? exitEnded : exitCannotPlay;
     if (!loadPresentation()) {
         closeWindow();

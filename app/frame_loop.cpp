@@ -1,6 +1,6 @@
 // The frame loop: the presentation's only loop. One pass, file by file:
 //
-//   platform/window.cpp   peekMessage: every waiting window message goes to
+//   platform/window.cpp   pumpMessage: every waiting window message goes to
 //                         windowProcedure (app/window.cpp) before drawing
 //   app/frame_loop.cpp    drawFrame(presentationTime)
 //     script/player.cpp     playTimeline(timeline, timeMs): each active event
@@ -12,7 +12,7 @@
 //   media/clock.cpp       tickClock(): presentationTime becomes the music's
 //                         position (or stays frozen while paused)
 //   text/console.cpp      Console::draw() when the console is shown
-//   platform/window.cpp   swapBuffers; then the keys S, P, Space, B and F
+//   platform/window.cpp   present; then the keys S, P, Space, B and F
 //
 // Drawing comes before the clock step, so each frame shows the time read in
 // the pass before it and never waits for the sound device: the first frame is
@@ -54,20 +54,19 @@ void runFrameLoop() {
     PressLatch screenshotKey, pauseKey, consoleKey, blurKey;
     bool endRequested = false;
     for (;;) {
-        Message message;
-        if (platform::peekMessage(message)) {
-            if (message.message == WM_QUIT) break;
-            platform::dispatchMessage(message);
+        platform::Message message;
+        if (platform::pumpMessage(message)) {
+            if (message.message == platform::WM_QUIT) break;
             continue;
         }
         if (windowActive) drawFrame();
-        if (keys[VK_ESCAPE]) break;
+        if (keys[platform::VK_ESCAPE]) break;
         if (tickClock() > showEndMs) endRequested = true;
         if (consoleVisible) console.draw(paused);
-        platform::swapBuffers(deviceContext);
+        platform::present(windowHandle);
         if (screenshotKey.pressed(keys['S'])) saveScreenshot();
         if (pauseKey.pressed(keys['P'])) togglePause();
-        if (consoleKey.pressed(keys[VK_SPACE])) consoleVisible = !consoleVisible;
+        if (consoleKey.pressed(keys[platform::VK_SPACE])) consoleVisible = !consoleVisible;
         if (blurKey.pressed(keys['B'])) blurPreview = !blurPreview;
         if (keys['F']) seekForward();
         if (endRequested) break;

@@ -14,99 +14,96 @@
 #include <cstdio>
 
 platform::Window* windowHandle = nullptr;
-platform::DeviceContext* deviceContext = nullptr;
-platform::GLContext* glContext = nullptr;
 
 namespace {
 
-bool cursorHidden = false;
-
 bool failOpen(const char* text) {
     closeWindow();
-    platform::showMessageBox(text, "ERROR", MB_OK, MB_ICONEXCLAMATION);
+    platform::showMessageBox(text, "ERROR", platform::MB_OK, platform::MB_ICONEXCLAMATION);
+    return false;
+}
+
+// The box of each step after the display mode, which the viewer has already been asked about.
+const char* openFailureText(platform::OpenFailure failure) {
+    using platform::OpenFailure;
+    switch (failure) {
+    case OpenFailure::pixelFormat: return "Can't Find A Suitable PixelFormat.";
+    case OpenFailure::window: return "Window Creation Error.";
+    case OpenFailure::drawingSurface: return "Can't Create A GL Device Context.";
+    case OpenFailure::pixelFormatBinding: return "Can't Set The PixelFormat.";
+    case OpenFailure::context: return "Can't Create A GL Rendering Context.";
+    case OpenFailure::contextActivation: return "Can't Activate The GL Rendering Context.";
+    case OpenFailure::none:
+    case OpenFailure::windowSystem:
+    case OpenFailure::displayMode: break;
+    }
+    return "Window Creation Error.";
+}
+
+// The display has no fullscreen mode of the described size: true when the
+// window is to open windowed instead.
+bool windowedInstead(const platform::WindowDescription& description, ModeRefused whenRefused) {
+    if (whenRefused == ModeRefused::fail) {
+        std::fprintf(stderr, "helix7: fullscreen not available: the display has no %d x %d mode with %d-bit colour\n",
+                     description.width, description.height, description.pixelFormat.colourBits);
+        return false;
+    }
+    int answer = platform::showMessageBox("fullscreen not available, use windowed mode?", "vorlund", platform::MB_YESNO,
+                                          platform::MB_ICONEXCLAMATION);
+    if (answer == platform::IDYES) return true;
+    platform::showMessageBox("closing", "ERROR", platform::MB_OK, platform::MB_ICONSTOP);
     return false;
 }
 
 }  // namespace
 
-void reportError(const char* text) { platform::showMessageBox(text, "vorlunk", MB_OK, 0); }
+void reportError(const char* text) { platform::showMessageBox(text, "vorlunk", platform::MB_OK, 0); }
 
 void presentFrame() {
     clearBars();
-    platform::swapBuffers(deviceContext);
+    platform::present(windowHandle);
 }
 
-bool openWindow(const char* title, int width, int height, int bits, WindowMode mode, ModeRefused whenRefused) {
-    displayOptions.fullscreen = mode == WindowMode::fullscreen;
-    if (!platform::registerWindowClass(windowProcedure)) {
+platform::WindowDescription describeWindow(const char* title, platform::Coverage coverage) {
+    platform::WindowDescription description;
+    description.title = title;
+    description.width = displayOptions.width;
+    description.height = displayOptions.height;
+    description.coverage = coverage;
+    description.pixelFormat.colourBits = displayOptions.colourBits;
+    return description;
+}
+
+bool openWindow(platform::WindowDescription description, ModeRefused whenRefused) {
+    description.procedure = windowProcedure;
+    displayOptions.fullscreen = description.coverage == platform::Coverage::fullscreen;
+    platform::OpenedWindow opened = platform::open(description);
+    if (opened.failure == platform::OpenFailure::displayMode) {
+        if (!windowedInstead(description, whenRefused)) return false;
+        displayOptions.fullscreen = false;
+        description.coverage = platform::Coverage::window;
+        opened = platform::open(description);
+    }
+    windowHandle = opened.window;
+    if (opened.failure == platform::OpenFailure::windowSystem) {
         reportError("Failed To Register The Window Class.");
         return false;
     }
-    if (displayOptions.fullscreen && !platform::changeDisplayMode(width, height, bits)) {
-        if (whenRefused == ModeRefused::fail) {
-            std::fprintf(stderr, "helix7: fullscreen not available: the display has no %d x %d mode with %d-bit colour\n",
-                         width, height, bits);
-            return false;
-        }
-        int answer = platform::showMessageBox("fullscreen not available, use windowed mode?", "vorlund", MB_YESNO,
-                                              MB_ICONEXCLAMATION);
-        if (answer != IDYES) {
-            platform::showMessageBox("closing", "ERROR", MB_OK, MB_ICONSTOP);
-            return false;
-        }
-        displayOptions.fullscreen = false;
-        mode = WindowMode::window;
-    }
-    if (mode != WindowMode::window) {
-        platform::showCursor(false);
-        cursorHidden = true;
-    }
-
-    // The pixel format is bound to the window when it is created.
-    platform::PixelFormatDescriptor pixelFormat;
-    pixelFormat.colourBits = bits;
-    int format = platform::choosePixelFormat(pixelFormat);
-    if (!format) return failOpen("Can't Find A Suitable PixelFormat.");
-    windowHandle = mode == WindowMode::desktop ? platform::createDesktopWindow(title)
-                                               : platform::createWindow(title, width, height, displayOptions.fullscreen);
-    if (!windowHandle) return failOpen("Window Creation Error.");
-    deviceContext = platform::getDeviceContext(windowHandle);
-    if (!deviceContext) return failOpen("Can't Create A GL Device Context.");
-    if (!platform::setPixelFormat(deviceContext, format, pixelFormat)) return failOpen("Can't Set The PixelFormat.");
-    glContext = platform::createContext(deviceContext);
-    if (!glContext) return failOpen("Can't Create A GL Rendering Context.");
-    if (!platform::makeCurrent(deviceContext, glContext)) return failOpen("Can't Activate The GL Rendering Context.");
-    platform::showWindow(windowHandle);
+    if (opened.failure != platform::OpenFailure::none) return failOpen(openFailureText(opened.failure));
     if (!initGLState()) return failOpen("Initialization Failed.");
-    // The drawable's pixels, which a HiDPI display or the desktop's size can
-    // make other than the size asked for.
     int drawableWidth = 0, drawableHeight = 0;
-    platform::clientSize(windowHandle, drawableWidth, drawableHeight);
+    platform::drawableSize(windowHandle, drawableWidth, drawableHeight);
     resizeViewport(drawableWidth, drawableHeight);
     return true;
 }
 
 void closeWindow() {
-    if (displayOptions.fullscreen) platform::restoreDisplayMode();
-    if (cursorHidden) {
-        platform::showCursor(true);
-        cursorHidden = false;
-    }
-    if (glContext) {
-        if (!platform::makeCurrent(nullptr, nullptr)) reportError("Release Of DC And RC Failed.");
-        if (!platform::deleteContext(glContext)) reportError("Release Rendering Context Failed.");
-        glContext = nullptr;
-    }
-    // A handle is forgotten whether or not releasing it worked: a second call
-    // must not release it again.
-    if (deviceContext) {
-        if (!platform::releaseDeviceContext(windowHandle, deviceContext)) reportError("Release Device Context Failed.");
-        deviceContext = nullptr;
-    }
-    if (windowHandle) {
-        if (!platform::destroyWindow(windowHandle)) reportError("Could Not Release hWnd.");
-        windowHandle = nullptr;
-    }
+    const platform::CloseFailures failures = platform::close(windowHandle);
+    windowHandle = nullptr;
+    if (failures.contextRelease) reportError("Release Of DC And RC Failed.");
+    if (failures.contextDeletion) reportError("Release Rendering Context Failed.");
+    if (failures.surfaceRelease) reportError("Release Device Context Failed.");
+    if (failures.windowDestruction) reportError("Could Not Release hWnd.");
 }
 
 void resizeViewport(int width, int height) {
@@ -163,28 +160,16 @@ bool initGLState() {
     return true;
 }
 
-intptr_t windowProcedure(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+bool windowProcedure(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    using namespace platform;
     switch (message) {
-    case WM_ACTIVATE:
-        windowActive = highWord(wParam) == 0;
-        return 0;
-    case WM_SYSCOMMAND:
-        if (wParam == SC_SCREENSAVE || wParam == SC_MONITORPOWER) return 0;
-        break;
-    case WM_CLOSE:
-        platform::postQuitMessage(0);
-        return 0;
-    case WM_KEYDOWN:
-        keys[wParam & 0xFF] = true;
-        return 0;
-    case WM_KEYUP:
-        keys[wParam & 0xFF] = false;
-        return 0;
-    case WM_SIZE:
-        resizeViewport(lowWord(uintptr_t(lParam)), highWord(uintptr_t(lParam)));
-        return 0;
-    default:
-        break;
+    case WM_ACTIVATE: windowActive = highWord(wParam) == 0; return true;
+    // The screen saver and the monitor's power saving stay off while the show runs.
+    case WM_SYSCOMMAND: return wParam == SC_SCREENSAVE || wParam == SC_MONITORPOWER;
+    case WM_CLOSE: postQuit(); return true;
+    case WM_KEYDOWN: keys[wParam & 0xFF] = true; return true;
+    case WM_KEYUP: keys[wParam & 0xFF] = false; return true;
+    case WM_SIZE: resizeViewport(lowWord(uintptr_t(lParam)), highWord(uintptr_t(lParam))); return true;
+    default: return false;
     }
-    return platform::defaultWindowProcedure(window, message, wParam, lParam);
 }

@@ -4,26 +4,23 @@
 
 #include <cstdint>
 
+// The open window; null while none is.
 extern platform::Window* windowHandle;
-extern platform::DeviceContext* deviceContext;
-extern platform::GLContext* glContext;
-
-// How the window covers the display: a window of its own size, fullscreen in
-// a display mode of that size, or over the whole display at the display's
-// resolution without switching its mode (width and height are not used).
-enum class WindowMode { window, fullscreen, desktop };
 
 // What openWindow does when the display refuses the fullscreen mode: ask the
 // viewer whether to run in a window, or fail with a line on standard error.
 enum class ModeRefused { askForWindow, fail };
 
-// Opens the window with an active context, the initial GL state and the
-// projection; false after its message box (and after undoing what it did).
-bool openWindow(const char* title, int width, int height, int bits, WindowMode mode,
-                ModeRefused whenRefused = ModeRefused::askForWindow);
-// Restores the display mode and releases context, device context and window;
-// safe on a partly built window, and forgets every handle, so a second call
-// does nothing.
+// A window of the display options' size and colour depth.
+platform::WindowDescription describeWindow(const char* title, platform::Coverage coverage);
+
+// Opens the described window (its procedure is windowProcedure below) with
+// an active context, the initial GL state and the projection; false after
+// the failing step's message box (and after undoing what it did).
+bool openWindow(platform::WindowDescription description, ModeRefused whenRefused = ModeRefused::askForWindow);
+// Restores the display mode and releases the window with its context, each
+// failed release said in its box; safe on a partly built window, and forgets
+// it, so a second call does nothing.
 void closeWindow();
 // Shows the frame drawn so far (the bars cleared, the buffers swapped).
 void presentFrame();
@@ -37,5 +34,6 @@ void resizeViewport(int width, int height);
 // frame does, since a buffer's old contents are undefined after a swap.
 void clearBars();
 bool initGLState();
-intptr_t windowProcedure(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+// True for the messages it handles.
+bool windowProcedure(uint32_t message, uintptr_t wParam, intptr_t lParam);
 

@@ -192,7 +192,7 @@ Timing median(std::vector<Timing> timings) {
 
 int main() {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    if (!openWindow("helix7 render bench", 640, 480, 32, WindowMode::window)) return 1;
+    if (!openWindow(describeWindow("helix7 render bench", platform::Coverage::window))) return 1;
     makeTexture();
     World world;
     if (!readBenchWorld(world)) return 1;

@@ -78,7 +78,7 @@ void removeFixtures() {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     platform::sendMessageBoxesToStandardError(true);
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    if (!openWindow("script fuzz", 640, 480, 32, WindowMode::window)) std::exit(1);
+    if (!openWindow(describeWindow("script fuzz", platform::Coverage::window))) std::exit(1);
     lastTextureNumber = firstLoadedTexture - 1;
     if (!writeFixtures()) {
         std::perror("script_fuzz: cannot write the fixture folder");

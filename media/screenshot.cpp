@@ -1,15 +1,22 @@
 #include "media/screenshot.h"
 
 #include "media/picture_area.h"
+#include "platform/file_write.h"
 
 #include <GL/gl.h>
 
 #include <algorithm>
-#include <cstdlib>
+#include <new>
+#include <string_view>
+#include <vector>
 
 int32_t screenshotCounter = 0;
 
-void writePpmHeader(std::FILE* file, int width, int height) { std::fprintf(file, "P6\n%d %d\n255\n", width, height); }
+std::string ppmHeader(int width, int height) {
+    return "P6\n" + std::to_string(width) + " " + std::to_string(height) + "\n255\n";
+}
+
+void writePpmHeader(std::FILE* file, int width, int height) { std::fputs(ppmHeader(width, height).c_str(), file); }
 
 void readFrame(unsigned char* rgb, int width, int height) {
     // Rows are packed without padding: under the default alignment of 4 a row
@@ -30,20 +37,16 @@ void saveScreenshot() {
     const int32_t number = screenshotCounter++;
     char name[32];
     std::snprintf(name, sizeof name, "image%03d.ppm", number);
-    std::FILE* file = std::fopen(name, "wb");
-    if (!file) return;
     // The whole drawable as rendered, bars included.
     const int width = pictureArea.drawableWidth;
     const int height = pictureArea.drawableHeight;
-    writePpmHeader(file, width, height);
-    const size_t size = size_t(width) * size_t(height) * 3;
-    auto* pixels = static_cast<unsigned char*>(std::calloc(size, 1));
-    if (!pixels) {
-        std::fclose(file);
-        return;
+    std::string reason = "out of memory";
+    try {
+        std::vector<unsigned char> pixels(size_t(width) * size_t(height) * 3);
+        readFrame(pixels.data(), width, height);
+        const std::string_view raster(reinterpret_cast<const char*>(pixels.data()), pixels.size());
+        if (platform::writeWholeFile(name, {ppmHeader(width, height), raster}, reason)) return;
+    } catch (const std::bad_alloc&) {
     }
-    readFrame(pixels, width, height);
-    std::fwrite(pixels, 1, size, file);
-    std::free(pixels);
-    std::fclose(file);
+    std::fprintf(stderr, "helix7: screenshot %s not written: %s\n", name, reason.c_str());
 }

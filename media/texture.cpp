@@ -94,8 +94,8 @@ void uploadImage(int32_t number, const ImageBuffer& image) {
 ImageBuffer* newImageBuffer(int32_t width, int32_t height, int32_t bytesPerPixel) {
     auto* image = new (std::nothrow) ImageBuffer;
     if (!image) {
-        platform::showMessageBox("Could Not Allocate An Image Structure", "IMAGE STRUCTURE ERROR", MB_OK,
-                                 MB_ICONINFORMATION);
+        platform::showMessageBox("Could Not Allocate An Image Structure", "IMAGE STRUCTURE ERROR", platform::MB_OK,
+                                 platform::MB_ICONINFORMATION);
         return nullptr;
     }
     image->width = width;
@@ -103,8 +103,8 @@ ImageBuffer* newImageBuffer(int32_t width, int32_t height, int32_t bytesPerPixel
     image->bytesPerPixel = bytesPerPixel;
     image->pixels = static_cast<unsigned char*>(std::malloc(size_t(width) * size_t(height) * size_t(bytesPerPixel)));
     if (!image->pixels) {
-        platform::showMessageBox("Could Not Allocate Memory For A Texture Buffer", "BUFFER ERROR", MB_OK,
-                                 MB_ICONINFORMATION);
+        platform::showMessageBox("Could Not Allocate Memory For A Texture Buffer", "BUFFER ERROR", platform::MB_OK,
+                                 platform::MB_ICONINFORMATION);
         delete image;
         return nullptr;
     }

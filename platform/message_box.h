@@ -7,6 +7,8 @@
 // signal has asked the run to end, boxes answer like Escape without showing.
 #pragma once
 
+namespace platform {
+
 constexpr unsigned MB_OK = 0x0;
 constexpr unsigned MB_OKCANCEL = 0x1;
 constexpr unsigned MB_YESNO = 0x4;
@@ -18,8 +20,6 @@ constexpr int IDOK = 1;
 constexpr int IDCANCEL = 2;
 constexpr int IDYES = 6;
 constexpr int IDNO = 7;
-
-namespace platform {
 
 // The pressed button's id; the default button when a display is there but the
 // box could not be shown.

@@ -7,14 +7,12 @@
 #include <cstdint>
 
 namespace platform {
-struct Window;
-}
 
-using WindowHandle = platform::Window*;
-using WindowProcedure = intptr_t (*)(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+// True when the message was handled; the backend leaves the others to the
+// window system's default handling.
+using WindowProcedure = bool (*)(uint32_t message, uintptr_t wParam, intptr_t lParam);
 
 struct Message {
-    WindowHandle window = nullptr;
     uint32_t message = 0;
     uintptr_t wParam = 0;
     intptr_t lParam = 0;
@@ -50,3 +48,5 @@ constexpr uint8_t VK_F1 = 0x70;
 constexpr uint16_t lowWord(uintptr_t value) { return static_cast<uint16_t>(value & 0xFFFF); }
 constexpr uint16_t highWord(uintptr_t value) { return static_cast<uint16_t>((value >> 16) & 0xFFFF); }
 constexpr intptr_t makeLong(uint16_t low, uint16_t high) { return static_cast<intptr_t>(low | (uint32_t(high) << 16)); }
+
+}  // namespace platform

@@ -12,6 +12,10 @@ namespace platform::sound_device {
 bool open(int rate);
 // Starts pulling frames through mixSound; `mixedFrames` have been handed over so far.
 void start(int64_t mixedFrames);
+// A device lost while it plays (SDL: unplugged, or its writes fail) is
+// replaced by a stand-in that pulls the frames at the device's pace on the
+// system timer, so the heard frame goes on without a jump; said once on
+// standard output. (The waveOut backend has no stand-in yet.)
 // Stops the device; no mixSound call runs once this returns.
 void close();
 

@@ -1,71 +1,91 @@
-// The window, its OpenGL context and the message pump, over SDL2; on Windows
-// with the Win32 calls each step is named after (platform/win32/window.cpp).
-//
-// The calls follow the steps of a Win32 OpenGL start-up (register a class,
-// switch the display mode, choose a pixel format, create the window, get its
-// device context, set the pixel format, create and activate a context) so that
-// the engine can report each step's failure as it always has. Each step does
-// the SDL work that corresponds to it. Under X11 a window's pixel format is
-// fixed when the window is created, so it is chosen before createWindow and
-// setPixelFormat only confirms it.
+// The presentation's one window with its drawing context, and the message
+// pump: a window is opened from one description, its messages are pumped to
+// the procedure the description names, each finished frame is presented, and
+// the window is closed. Backends: platform/sdl/window.cpp, platform/win32/window.cpp
+// (platform/README.md says what each does).
 #pragma once
 #include "platform/messages.h"
 
 namespace platform {
 
-struct DeviceContext;
-struct GLContext;
+// The backend's own: the native window, its drawing surface and context, and
+// what opening changed on the display.
+struct Window;
 
-struct PixelFormatDescriptor {
+// How the window covers the display: a window of its own size, fullscreen in
+// a display mode of that size, or over the whole display at the display's
+// own resolution without switching its mode (width and height not used).
+enum class Coverage { window, fullscreen, desktop };
+
+// The drawing context the window gets: the desktop's OpenGL, or OpenGL ES 2.0.
+enum class Renderer { openGL, openGLES2 };
+
+struct PixelFormat {
     int colourBits = 32;
     int depthBits = 16;
     bool doubleBuffer = true;
 };
 
-// Starts SDL's video subsystem and remembers the procedure that dispatched
-// messages go to. False when SDL cannot start, or could only start a video
-// driver without a display (offscreen, dummy) that was not asked for by name
-// in SDL_VIDEODRIVER (said on standard error).
-bool registerWindowClass(WindowProcedure procedure);
+struct WindowDescription {
+    const char* title = "";
+    int width = 640;
+    int height = 480;
+    Coverage coverage = Coverage::window;
+    PixelFormat pixelFormat;
+    Renderer renderer = Renderer::openGL;
+    // Every message for the window goes here, as do those for no window
+    // (a request to end the run).
+    WindowProcedure procedure = nullptr;
+};
 
-// Switches the display to width x height with at least `bits` of colour; false
-// when the display has no such mode. restoreDisplayMode undoes it.
-bool changeDisplayMode(int width, int height, int bits);
-void restoreDisplayMode();
-void showCursor(bool visible);
+// The step of opening that failed, in the order the steps are taken.
+enum class OpenFailure {
+    none,
+    windowSystem,        // the window system cannot start (or has no display)
+    displayMode,         // no fullscreen mode of the size and colour depth
+    pixelFormat,         // no pixel format like the one described
+    window,              // the window cannot be created
+    drawingSurface,      // the window has no surface to draw on
+    pixelFormatBinding,  // the format cannot be bound to the window's surface
+    context,             // no drawing context of the renderer described
+    contextActivation,   // the context cannot be made current
+};
 
-// A window of width x height at the top-left corner; `popup` makes it a
-// borderless fullscreen window in the mode set by changeDisplayMode. On a
-// HiDPI display the drawable can have more pixels than width x height
-// (clientSize tells).
-Window* createWindow(const char* title, int width, int height, bool popup);
-// A borderless window over the whole display at the display's own
-// resolution, leaving its mode as it is.
-Window* createDesktopWindow(const char* title);
-bool destroyWindow(Window* window);
-void showWindow(Window* window);
+struct OpenedWindow {
+    // On success the window, shown, with its context current. On failure
+    // what was built before the failing step, for close to release
+    // (null when nothing was: the window system or the display mode failed).
+    Window* window = nullptr;
+    OpenFailure failure = OpenFailure::none;
+};
 
-DeviceContext* getDeviceContext(Window* window);
-bool releaseDeviceContext(Window* window, DeviceContext* deviceContext);
-// Asks for the descriptor's format for the windows created from now on;
-// 0 when it cannot be asked for, else the format's number.
-int choosePixelFormat(const PixelFormatDescriptor& descriptor);
-bool setPixelFormat(DeviceContext* deviceContext, int format, const PixelFormatDescriptor& descriptor);
+OpenedWindow open(const WindowDescription& description);
 
-GLContext* createContext(DeviceContext* deviceContext);
-bool makeCurrent(DeviceContext* deviceContext, GLContext* context);
-bool deleteContext(GLContext* context);
-void swapBuffers(DeviceContext* deviceContext);
+// The release steps of closeWindow that failed, each only when it was tried.
+struct CloseFailures {
+    bool contextRelease = false;     // the context could not be made not current
+    bool contextDeletion = false;
+    bool surfaceRelease = false;
+    bool windowDestruction = false;
+};
 
-// The message queue. peekMessage removes and returns the next waiting message.
-// A signal to end the run (platform/end_signals.h) arrives as one WM_CLOSE,
-// as does SDL's own request to quit.
-bool peekMessage(Message& message);
-intptr_t dispatchMessage(const Message& message);
-void postQuitMessage(int exitCode);
-intptr_t defaultWindowProcedure(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+// Restores the display mode and the cursor, releases the context, the surface
+// and the window, and frees `window`; does nothing for null.
+CloseFailures close(Window* window);
 
-// The window's drawable size in pixels.
-void clientSize(Window* window, int& width, int& height);
+// Shows the frame drawn since the last call.
+void present(Window* window);
+
+// The window's drawable size in pixels, which a HiDPI display or the
+// desktop's size can make other than the size described.
+void drawableSize(Window* window, int& width, int& height);
+
+// Takes the next waiting message into `message` and hands it to the
+// procedure of the open window; WM_QUIT (postQuit) is only taken, it ends
+// the caller's loop. False when no message was waiting. A signal to end the
+// run (platform/end_signals.h) arrives as one WM_CLOSE, as does the window
+// system's own request to quit.
+bool pumpMessage(Message& message);
+void postQuit();
 
 }  // namespace platform

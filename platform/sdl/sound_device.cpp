@@ -7,8 +7,13 @@
 #include <mpg123.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <new>
+#include <thread>
 #include <vector>
 
 namespace platform::sound_device {
@@ -32,6 +37,46 @@ void setAnchor(int64_t mixedFrames) {
 
 void mix(void*, Uint8* bytes, int length) {
     setAnchor(mixSound(reinterpret_cast<int16_t*>(bytes), length / 4));
+}
+
+// A device that is lost during the run (unplugged, or its writes fail) stops
+// pulling frames. A stand-in then pulls them at the device's pace on the
+// system timer, with the device's one buffer of delay, so that the heard
+// frame goes on from where it stood: no jump, no step back.
+bool deviceStarted = false;
+bool deviceLost = false;
+std::atomic<bool> standInRunning{false};
+std::thread standIn;
+
+void pullWithoutDevice() {
+    std::vector<int16_t> discarded(size_t(bufferFrames) * 2);
+    const auto period = std::chrono::microseconds(int64_t(bufferFrames) * 1000000 / deviceRate);
+    auto next = std::chrono::steady_clock::now();
+    while (standInRunning) {
+        next += period;
+        std::this_thread::sleep_until(next);
+        SDL_LockAudioDevice(deviceId);
+        setAnchor(mixSound(discarded.data(), bufferFrames));
+        SDL_UnlockAudioDevice(deviceId);
+    }
+}
+
+void stopStandIn() {
+    standInRunning = false;
+    if (standIn.joinable()) standIn.join();
+}
+
+void noticeLostDevice() {
+    if (!deviceStarted || deviceLost || SDL_GetAudioDeviceStatus(deviceId) != SDL_AUDIO_STOPPED) return;
+    deviceLost = true;
+    std::printf("the sound device was lost: the music goes on silently on the system timer\n");
+    std::fflush(stdout);
+    standInRunning = true;
+    standIn = std::thread(pullWithoutDevice);
+    // A run that ends without closing the sound stops it before the
+    // program's statics go.
+    static const bool stoppedAtExit = std::atexit(stopStandIn) == 0;
+    (void)stoppedAtExit;
 }
 
 // Decodes every frame into `pcm` as stereo at `rate`. Frames at the device's
@@ -91,9 +136,12 @@ bool open(int rate) {
 void start(int64_t mixedFrames) {
     setAnchor(mixedFrames);
     SDL_PauseAudioDevice(deviceId, 0);
+    deviceStarted = true;
 }
 
 void close() {
+    stopStandIn();
+    deviceStarted = deviceLost = false;
     SDL_CloseAudioDevice(deviceId);
     deviceId = 0;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -106,6 +154,7 @@ void unlock() { SDL_UnlockAudioDevice(deviceId); }
 // device still holds, plus the time since that callback (never more than one
 // buffer, which is all the device was given).
 int64_t heardFrame(int64_t) {
+    noticeLostDevice();
     const double elapsed = double(SDL_GetPerformanceCounter() - anchorTicks) / double(SDL_GetPerformanceFrequency());
     return anchorFrame + std::min<int64_t>(int64_t(elapsed * deviceRate), bufferFrames);
 }

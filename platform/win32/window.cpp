@@ -1,6 +1,7 @@
 // Window, OpenGL context and message pump with the Win32 calls themselves:
-// a platform::Window is the HWND, a DeviceContext the window's HDC and a
-// GLContext the HGLRC.
+// register a window class, switch the display mode, choose a pixel format,
+// create the window, get its device context, set the pixel format, create
+// and activate a WGL context.
 #include "platform/window.h"
 
 #include "platform/end_signals.h"
@@ -8,6 +9,15 @@
 #include <windows.h>
 
 namespace platform {
+
+struct Window {
+    HWND handle = nullptr;
+    HDC deviceContext = nullptr;
+    HGLRC context = nullptr;
+    bool displayModeChanged = false;
+    bool cursorHidden = false;
+};
+
 namespace {
 
 constexpr char className[] = "OpenGL";
@@ -15,43 +25,14 @@ constexpr char className[] = "OpenGL";
 WindowProcedure windowProcedure = nullptr;
 bool endSignalPosted = false;
 
-HWND native(Window* window) { return reinterpret_cast<HWND>(window); }
-HDC native(DeviceContext* deviceContext) { return reinterpret_cast<HDC>(deviceContext); }
-HGLRC native(GLContext* context) { return reinterpret_cast<HGLRC>(context); }
-
-// The class's procedure hands every message to the engine's, which leaves
-// what it does not handle to defaultWindowProcedure.
+// The class's procedure hands every message to the engine's, and what that
+// leaves to the default window procedure.
 LRESULT CALLBACK classProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (!windowProcedure) return DefWindowProcA(window, message, wParam, lParam);
-    return windowProcedure(reinterpret_cast<Window*>(window), message, wParam, lParam);
+    if (windowProcedure && windowProcedure(message, wParam, lParam)) return 0;
+    return DefWindowProcA(window, message, wParam, lParam);
 }
 
-PIXELFORMATDESCRIPTOR nativeDescriptor(const PixelFormatDescriptor& descriptor) {
-    PIXELFORMATDESCRIPTOR result{};
-    result.nSize = sizeof result;
-    result.nVersion = 1;
-    result.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | (descriptor.doubleBuffer ? PFD_DOUBLEBUFFER : 0);
-    result.iPixelType = PFD_TYPE_RGBA;
-    result.cColorBits = BYTE(descriptor.colourBits);
-    result.cDepthBits = BYTE(descriptor.depthBits);
-    result.iLayerType = PFD_MAIN_PLANE;
-    return result;
-}
-
-// ChoosePixelFormat needs a device context, and the window is created after
-// the format is chosen: the screen's context stands in for it. The format's
-// number is the same for every window on that display.
-int chooseForScreen(const PIXELFORMATDESCRIPTOR& descriptor) {
-    HDC screen = GetDC(nullptr);
-    if (!screen) return 0;
-    const int format = ChoosePixelFormat(screen, &descriptor);
-    ReleaseDC(nullptr, screen);
-    return format;
-}
-
-}  // namespace
-
-bool registerWindowClass(WindowProcedure procedure) {
+bool registerWindowClass() {
     WNDCLASSA windowClass{};
     windowClass.style = CS_HREDRAW | CS_VREDRAW | CS_OWNDC;
     windowClass.lpfnWndProc = classProcedure;
@@ -59,9 +40,7 @@ bool registerWindowClass(WindowProcedure procedure) {
     windowClass.hIcon = LoadIconA(nullptr, IDI_WINLOGO);
     windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     windowClass.lpszClassName = className;
-    if (!RegisterClassA(&windowClass) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return false;
-    windowProcedure = procedure;
-    return true;
+    return RegisterClassA(&windowClass) || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
 
 bool changeDisplayMode(int width, int height, int bits) {
@@ -74,105 +53,137 @@ bool changeDisplayMode(int width, int height, int bits) {
     return ChangeDisplaySettingsA(&mode, CDS_FULLSCREEN) == DISP_CHANGE_SUCCESSFUL;
 }
 
-void restoreDisplayMode() { ChangeDisplaySettingsA(nullptr, 0); }
+PIXELFORMATDESCRIPTOR nativeDescriptor(const PixelFormat& format) {
+    PIXELFORMATDESCRIPTOR result{};
+    result.nSize = sizeof result;
+    result.nVersion = 1;
+    result.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | (format.doubleBuffer ? PFD_DOUBLEBUFFER : 0);
+    result.iPixelType = PFD_TYPE_RGBA;
+    result.cColorBits = BYTE(format.colourBits);
+    result.cDepthBits = BYTE(format.depthBits);
+    result.iLayerType = PFD_MAIN_PLANE;
+    return result;
+}
 
-void showCursor(bool visible) { ShowCursor(visible ? TRUE : FALSE); }
+// ChoosePixelFormat needs a device context, and the window is created after
+// the format is chosen: the screen's context stands in for it. The format's
+// number is the same for every window on that display.
+int choosePixelFormat(const PIXELFORMATDESCRIPTOR& descriptor) {
+    HDC screen = GetDC(nullptr);
+    if (!screen) return 0;
+    const int format = ChoosePixelFormat(screen, &descriptor);
+    ReleaseDC(nullptr, screen);
+    return format;
+}
 
 // A framed window is made larger by its frame and caption, so that its client
 // area is width x height as on the other backends: the picture and the
 // screenshots are then whole.
-Window* createWindow(const char* title, int width, int height, bool popup) {
+HWND createWindow(const char* title, int width, int height, bool popup) {
     const DWORD style = (popup ? WS_POPUP : WS_OVERLAPPEDWINDOW) | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
     const DWORD extendedStyle = popup ? WS_EX_APPWINDOW : WS_EX_APPWINDOW | WS_EX_WINDOWEDGE;
     RECT outer{0, 0, width, height};
     if (!popup) AdjustWindowRectEx(&outer, style, FALSE, extendedStyle);
-    HWND window = CreateWindowExA(extendedStyle, className, title, style, 0, 0, int(outer.right - outer.left),
-                                  int(outer.bottom - outer.top), nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
-    return reinterpret_cast<Window*>(window);
+    return CreateWindowExA(extendedStyle, className, title, style, 0, 0, int(outer.right - outer.left),
+                           int(outer.bottom - outer.top), nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
 }
 
 // A popup over the monitor the window would open on, in that monitor's
 // current mode: nothing is switched, so leaving needs no restore.
-Window* createDesktopWindow(const char* title) {
+HWND createDesktopWindow(const char* title) {
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
     if (!GetMonitorInfoA(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &monitor)) return nullptr;
     const RECT& area = monitor.rcMonitor;
-    HWND window = CreateWindowExA(WS_EX_APPWINDOW, className, title, WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
-                                  int(area.left), int(area.top), int(area.right - area.left),
-                                  int(area.bottom - area.top), nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
-    return reinterpret_cast<Window*>(window);
+    return CreateWindowExA(WS_EX_APPWINDOW, className, title, WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
+                           int(area.left), int(area.top), int(area.right - area.left), int(area.bottom - area.top),
+                           nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
 }
 
-bool destroyWindow(Window* window) { return DestroyWindow(native(window)) != 0; }
-
-void showWindow(Window* window) {
-    ShowWindow(native(window), SW_SHOW);
-    SetForegroundWindow(native(window));
-    SetFocus(native(window));
+// WGL here makes only the desktop's OpenGL contexts: an OpenGL ES 2.0 one is
+// a context that cannot be created.
+OpenFailure openInto(Window& window, const WindowDescription& description) {
+    if (description.coverage != Coverage::window) {
+        ShowCursor(FALSE);
+        window.cursorHidden = true;
+    }
+    const PIXELFORMATDESCRIPTOR descriptor = nativeDescriptor(description.pixelFormat);
+    const int format = choosePixelFormat(descriptor);
+    if (!format) return OpenFailure::pixelFormat;
+    window.handle = description.coverage == Coverage::desktop
+                        ? createDesktopWindow(description.title)
+                        : createWindow(description.title, description.width, description.height,
+                                       description.coverage == Coverage::fullscreen);
+    if (!window.handle) return OpenFailure::window;
+    window.deviceContext = GetDC(window.handle);
+    if (!window.deviceContext) return OpenFailure::drawingSurface;
+    if (!SetPixelFormat(window.deviceContext, format, &descriptor)) return OpenFailure::pixelFormatBinding;
+    if (description.renderer != Renderer::openGL) return OpenFailure::context;
+    window.context = wglCreateContext(window.deviceContext);
+    if (!window.context) return OpenFailure::context;
+    if (!wglMakeCurrent(window.deviceContext, window.context)) return OpenFailure::contextActivation;
+    ShowWindow(window.handle, SW_SHOW);
+    SetForegroundWindow(window.handle);
+    SetFocus(window.handle);
+    return OpenFailure::none;
 }
 
-DeviceContext* getDeviceContext(Window* window) { return reinterpret_cast<DeviceContext*>(GetDC(native(window))); }
+}  // namespace
 
-bool releaseDeviceContext(Window* window, DeviceContext* deviceContext) {
-    return ReleaseDC(native(window), native(deviceContext)) != 0;
+OpenedWindow open(const WindowDescription& description) {
+    if (!registerWindowClass()) return {nullptr, OpenFailure::windowSystem};
+    windowProcedure = description.procedure;
+    const bool fullscreen = description.coverage == Coverage::fullscreen;
+    if (fullscreen && !changeDisplayMode(description.width, description.height, description.pixelFormat.colourBits))
+        return {nullptr, OpenFailure::displayMode};
+    auto* window = new Window;
+    window->displayModeChanged = fullscreen;
+    return {window, openInto(*window, description)};
 }
 
-int choosePixelFormat(const PixelFormatDescriptor& descriptor) { return chooseForScreen(nativeDescriptor(descriptor)); }
-
-bool setPixelFormat(DeviceContext* deviceContext, int format, const PixelFormatDescriptor& descriptor) {
-    const PIXELFORMATDESCRIPTOR wanted = nativeDescriptor(descriptor);
-    return SetPixelFormat(native(deviceContext), format, &wanted) != 0;
+CloseFailures close(Window* window) {
+    CloseFailures failures;
+    if (!window) return failures;
+    if (window->displayModeChanged) ChangeDisplaySettingsA(nullptr, 0);
+    if (window->cursorHidden) ShowCursor(TRUE);
+    if (window->context) {
+        failures.contextRelease = !wglMakeCurrent(nullptr, nullptr);
+        failures.contextDeletion = !wglDeleteContext(window->context);
+    }
+    if (window->deviceContext) failures.surfaceRelease = !ReleaseDC(window->handle, window->deviceContext);
+    if (window->handle) failures.windowDestruction = !DestroyWindow(window->handle);
+    delete window;
+    return failures;
 }
 
-GLContext* createContext(DeviceContext* deviceContext) {
-    return reinterpret_cast<GLContext*>(wglCreateContext(native(deviceContext)));
+void present(Window* window) { SwapBuffers(window->deviceContext); }
+
+void drawableSize(Window* window, int& width, int& height) {
+    RECT client{};
+    GetClientRect(window->handle, &client);
+    width = int(client.right - client.left);
+    height = int(client.bottom - client.top);
 }
 
-bool makeCurrent(DeviceContext* deviceContext, GLContext* context) {
-    return wglMakeCurrent(native(deviceContext), native(context)) != 0;
-}
-
-bool deleteContext(GLContext* context) { return wglDeleteContext(native(context)) != 0; }
-
-void swapBuffers(DeviceContext* deviceContext) { SwapBuffers(native(deviceContext)); }
-
-bool peekMessage(Message& message) {
+// Messages for a window go through the class's procedure, as in every Win32
+// program; those for none (a signal's WM_CLOSE) straight to the engine's.
+bool pumpMessage(Message& message) {
     if (endSignalReceived() && !endSignalPosted) {
         endSignalPosted = true;
-        message = {nullptr, WM_CLOSE, 0, 0};
+        message = {WM_CLOSE, 0, 0};
+        if (windowProcedure) windowProcedure(WM_CLOSE, 0, 0);
         return true;
     }
     MSG waiting;
     if (!PeekMessageA(&waiting, nullptr, 0, 0, PM_REMOVE)) return false;
     // Keys stay WM_KEYDOWN and WM_KEYUP; no WM_CHAR is wanted.
-    message = {reinterpret_cast<Window*>(waiting.hwnd), waiting.message, waiting.wParam, waiting.lParam};
+    message = {waiting.message, waiting.wParam, waiting.lParam};
+    if (waiting.message == WM_QUIT) return true;
+    if (waiting.hwnd) DispatchMessageA(&waiting);
+    else if (windowProcedure) windowProcedure(waiting.message, waiting.wParam, waiting.lParam);
     return true;
 }
 
-// Messages for a window go through the class's procedure, as in every Win32
-// program; those without one (a signal's WM_CLOSE) straight to the engine's.
-intptr_t dispatchMessage(const Message& message) {
-    if (!message.window) return windowProcedure ? windowProcedure(nullptr, message.message, message.wParam, message.lParam) : 0;
-    MSG translated{};
-    translated.hwnd = native(message.window);
-    translated.message = message.message;
-    translated.wParam = message.wParam;
-    translated.lParam = message.lParam;
-    return DispatchMessageA(&translated);
-}
-
-void postQuitMessage(int exitCode) { PostQuitMessage(exitCode); }
-
-intptr_t defaultWindowProcedure(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
-    return DefWindowProcA(native(window), message, wParam, lParam);
-}
-
-void clientSize(Window* window, int& width, int& height) {
-    RECT client{};
-    GetClientRect(native(window), &client);
-    width = int(client.right - client.left);
-    height = int(client.bottom - client.top);
-}
+void postQuit() { PostQuitMessage(0); }
 
 }  // namespace platform

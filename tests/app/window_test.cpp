@@ -11,6 +11,8 @@
 
 namespace {
 
+using namespace platform;
+
 class WindowTest : public GlTest {};
 
 TEST_F(WindowTest, InitialStateIsSet) {
@@ -105,17 +107,17 @@ TEST_F(WindowTest, ClearBarsBlackensOnlyTheBars) {
 }
 
 TEST_F(WindowTest, ProcedureKeepsKeysAndActivation) {
-    EXPECT_EQ(windowProcedure(windowHandle, WM_KEYDOWN, 'S', 0), 0);
+    EXPECT_TRUE(windowProcedure(WM_KEYDOWN, 'S', 0));
     EXPECT_TRUE(keys['S']);
-    windowProcedure(windowHandle, WM_KEYUP, 'S', 0);
+    windowProcedure(WM_KEYUP, 'S', 0);
     EXPECT_FALSE(keys['S']);
 
-    windowProcedure(windowHandle, WM_ACTIVATE, uintptr_t(makeLong(0, 1)), 0);
+    windowProcedure(WM_ACTIVATE, uintptr_t(makeLong(0, 1)), 0);
     EXPECT_FALSE(windowActive) << "minimised";
-    windowProcedure(windowHandle, WM_ACTIVATE, uintptr_t(makeLong(1, 0)), 0);
+    windowProcedure(WM_ACTIVATE, uintptr_t(makeLong(1, 0)), 0);
     EXPECT_TRUE(windowActive);
 
-    windowProcedure(windowHandle, WM_SIZE, 0, makeLong(1000, 600));
+    windowProcedure(WM_SIZE, 0, makeLong(1000, 600));
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
     EXPECT_EQ(viewport[0], 100);
@@ -125,10 +127,10 @@ TEST_F(WindowTest, ProcedureKeepsKeysAndActivation) {
 
 TEST_F(WindowTest, CloseMessagePostsQuit) {
     Message message;
-    while (platform::peekMessage(message)) {
+    while (pumpMessage(message)) {
     }
-    windowProcedure(windowHandle, WM_CLOSE, 0, 0);
-    ASSERT_TRUE(platform::peekMessage(message));
+    windowProcedure(WM_CLOSE, 0, 0);
+    ASSERT_TRUE(pumpMessage(message));
     EXPECT_EQ(message.message, WM_QUIT);
     EXPECT_EQ(message.wParam, 0u);
 }
@@ -136,27 +138,25 @@ TEST_F(WindowTest, CloseMessagePostsQuit) {
 TEST_F(WindowTest, ClosingForgetsEveryHandleSoASecondCloseDoesNothing) {
     closeWindow();
     EXPECT_EQ(windowHandle, nullptr);
-    EXPECT_EQ(deviceContext, nullptr);
-    EXPECT_EQ(glContext, nullptr);
     closeWindow();
-    ASSERT_TRUE(openWindow("helix7 test", 640, 480, 32, WindowMode::window));
+    ASSERT_TRUE(openWindow(testWindow()));
 }
 
 TEST_F(WindowTest, ARefusedModeFailsWithoutAQuestionWhenAskedTo) {
     closeWindow();
     ::testing::internal::CaptureStderr();
-    EXPECT_FALSE(openWindow("helix7 test", 640, 480, 32, WindowMode::fullscreen, ModeRefused::fail));
+    EXPECT_FALSE(openWindow(testWindow(Coverage::fullscreen), ModeRefused::fail));
     EXPECT_EQ(::testing::internal::GetCapturedStderr(),
               "helix7: fullscreen not available: the display has no 640 x 480 mode with 32-bit colour\n");
     EXPECT_EQ(windowHandle, nullptr);
-    ASSERT_TRUE(openWindow("helix7 test", 640, 480, 32, WindowMode::window));
+    ASSERT_TRUE(openWindow(testWindow()));
 }
 
 TEST_F(WindowTest, OffscreenDisplayRefusesTheModeSoTheWindowIsWindowed) {
     // The offscreen driver has no 640 x 480 mode: the question box is answered
     // Yes on standard error and the window opens windowed.
     closeWindow();
-    ASSERT_TRUE(openWindow("helix7 test", 640, 480, 32, WindowMode::fullscreen));
+    ASSERT_TRUE(openWindow(testWindow(Coverage::fullscreen)));
     EXPECT_FALSE(displayOptions.fullscreen);
 }
 

@@ -59,12 +59,16 @@ TEST_F(ScreenshotTest, NumbersAdvanceAlsoWhenTheFileCannotBeWritten) {
     // A working directory that no longer exists: nothing can be created in it.
     ASSERT_EQ(chdir(gone.c_str()), 0);
     std::filesystem::remove(gone);
+    ::testing::internal::CaptureStderr();
     saveScreenshot();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "helix7: screenshot image001.ppm not written: No such file or directory\n");
     ASSERT_EQ(chdir(dir.c_str()), 0);
     saveScreenshot();
     EXPECT_TRUE(std::filesystem::exists("image000.ppm"));
     EXPECT_FALSE(std::filesystem::exists("image001.ppm"));
     EXPECT_TRUE(std::filesystem::exists("image002.ppm"));
+    EXPECT_FALSE(std::filesystem::exists("image002.ppm.part")) << "the temporary name is gone";
     EXPECT_EQ(screenshotCounter, 3);
 }
 

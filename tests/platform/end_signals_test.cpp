@@ -21,16 +21,16 @@ void failIn(const char* what) {
 void raiseAndCheck(int signal) {
     platform::sendMessageBoxesToStandardError(true);
     platform::catchEndSignals();
-    Message message;
-    while (platform::peekMessage(message)) {
+    platform::Message message;
+    while (platform::pumpMessage(message)) {
     }
     if (platform::endSignalReceived()) failIn("marked before the signal");
     std::raise(signal);
     if (!platform::endSignalReceived()) failIn("not marked");
-    if (!platform::peekMessage(message) || message.message != WM_CLOSE) failIn("no WM_CLOSE");
-    while (platform::peekMessage(message))
-        if (message.message == WM_CLOSE) failIn("a second WM_CLOSE");
-    if (platform::showMessageBox("use windowed mode?", "vorlund", MB_YESNO, 0) != IDNO) failIn("a box answered Yes");
+    if (!platform::pumpMessage(message) || message.message != platform::WM_CLOSE) failIn("no WM_CLOSE");
+    while (platform::pumpMessage(message))
+        if (message.message == platform::WM_CLOSE) failIn("a second WM_CLOSE");
+    if (platform::showMessageBox("use windowed mode?", "vorlund", platform::MB_YESNO, 0) != platform::IDNO) failIn("a box answered Yes");
     if (platform::showStartupBox() != platform::StartupAnswer::cancel) failIn("the start-up box did not cancel");
     std::_Exit(0);
 }

@@ -13,15 +13,22 @@
 #include <cmath>
 #include <vector>
 
+platform::WindowDescription testWindow(platform::Coverage coverage) {
+    platform::WindowDescription description;
+    description.title = "helix7 test";
+    description.coverage = coverage;
+    return description;
+}
+
 void GlTest::SetUpTestSuite() {
-    if (glContext) return;
+    if (windowHandle) return;
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     platform::sendMessageBoxesToStandardError(true);
-    ASSERT_TRUE(openWindow("helix7 test", 640, 480, 32, WindowMode::window)) << "no offscreen OpenGL context";
+    ASSERT_TRUE(openWindow(testWindow())) << "no offscreen OpenGL context";
 }
 
 void GlTest::SetUp() {
-    ASSERT_NE(glContext, nullptr);
+    ASSERT_NE(windowHandle, nullptr);
     resizeViewport(640, 480);
     glReadBuffer(GL_BACK);
 }

@@ -2,6 +2,8 @@
 // (SDL's offscreen video driver on Mesa) through the real openWindow, and
 // pixel helpers for asserting what a picture shows.
 #pragma once
+#include "platform/window.h"
+
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
@@ -11,6 +13,9 @@
 struct Rgb {
     int r = 0, g = 0, b = 0;
 };
+
+// The tests' window: 640 x 480 with 32-bit colour, covering the display as asked.
+platform::WindowDescription testWindow(platform::Coverage coverage = platform::Coverage::window);
 
 class GlTest : public ::testing::Test {
 protected:

@@ -9,5 +9,5 @@ bool openOffscreenContext() {
     // Must be set before SDL's video subsystem starts; it reads the variable once.
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     displayOptions.fullscreen = false;
-    return openWindow("h7", displayOptions.width, displayOptions.height, displayOptions.colourBits, WindowMode::window);
+    return openWindow(describeWindow("h7", platform::Coverage::window));
 }

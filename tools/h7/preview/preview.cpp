@@ -159,13 +159,12 @@ public:
         jump(options.fromMs);
         auto lastWatch = std::chrono::steady_clock::now();
         for (;;) {
-            Message message;
-            if (platform::peekMessage(message)) {
-                if (message.message == WM_QUIT) return;
+            platform::Message message;
+            if (platform::pumpMessage(message)) {
+                if (message.message == platform::WM_QUIT) return;
                 // Keys are read after each message: a press and its release
                 // may wait in the queue together.
-                platform::dispatchMessage(message);
-                if (keys[VK_ESCAPE]) return;
+                if (keys[platform::VK_ESCAPE]) return;
                 handleKeys();
                 continue;
             }
@@ -189,10 +188,10 @@ private:
     }
 
     void handleKeys() {
-        const int64_t step = keys[VK_SHIFT] ? 10000 : 1000;
-        if (leftKey.pressed(keys[VK_LEFT])) jump(session.shownTimeMs() - step);
-        if (rightKey.pressed(keys[VK_RIGHT])) jump(session.shownTimeMs() + step);
-        if (homeKey.pressed(keys[VK_HOME])) jump(0);
+        const int64_t step = keys[platform::VK_SHIFT] ? 10000 : 1000;
+        if (leftKey.pressed(keys[platform::VK_LEFT])) jump(session.shownTimeMs() - step);
+        if (rightKey.pressed(keys[platform::VK_RIGHT])) jump(session.shownTimeMs() + step);
+        if (homeKey.pressed(keys[platform::VK_HOME])) jump(0);
         if (pauseKey.pressed(keys['P'])) {
             clock.togglePause();
             // Resumes after the frame shown; a pause shows it with the mark.
@@ -208,7 +207,7 @@ private:
             if (!marks.complete()) console.print("preview: set two marks with M before looping with L");
             redrawPending = clock.isPaused();
         }
-        if (consoleKey.pressed(keys[VK_SPACE])) {
+        if (consoleKey.pressed(keys[platform::VK_SPACE])) {
             showConsole = !showConsole;
             redrawPending = clock.isPaused();
         }
@@ -243,7 +242,7 @@ private:
     void present() {
         if (showConsole) console.draw(clock.isPaused());
         drawOverlay(timeText(session.shownTimeMs(), options.tempo), marks, clock.isPaused());
-        platform::swapBuffers(deviceContext);
+        platform::present(windowHandle);
     }
 
     PreviewSession& session;
@@ -262,8 +261,7 @@ int runPreview(int argc, char** argv) {
     if (const std::optional<int> status = readOptions(argc, argv, options)) return *status;
     if (!enterDirectory(options.directory)) return exitInputFailure;
     displayOptions.fullscreen = false;
-    if (!openWindow("h7 preview", displayOptions.width, displayOptions.height, displayOptions.colourBits,
-                    WindowMode::window, ModeRefused::fail))
+    if (!openWindow(describeWindow("h7 preview", platform::Coverage::window), ModeRefused::fail))
         return exitInputFailure;
     PreviewSession session(options.framesPerSecond);
     if (!session.load()) {
