@@ -9,9 +9,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -48,6 +54,13 @@ Taken takeAsDecoded(const platform::DecodedSound& sound, int64_t step) {
         frame += count;
         if (ready.complete && frame == ready.frames) return taken;
     }
+}
+
+std::atomic<bool> streamEnded{false};
+
+signed char noteEnd(platform::SoundStream*, void*, int, int) {
+    streamEnded = true;
+    return 1;
 }
 
 }  // namespace
@@ -92,4 +105,42 @@ TEST(DecodedSound, GoesAwayWhileStillDecoding) {
         const platform::DecodedSound sound(bytes.data(), int(bytes.size()), rate);
         EXPECT_GE(sound.waitFor(frames).frames, frames);
     }
+}
+
+// SDL's disk driver without its delay pulls frames as fast as it can write
+// them, so the mixer runs ahead of the decoder from the first buffer on: it
+// must wait for each frame, and the file holds the whole decode.
+TEST(DecodedSound, AStreamPlayedAtOnceSoundsAsTheWholeDecode) {
+    const std::vector<unsigned char> bytes = toneMp3("played.mp3", 20.0);
+    if (bytes.empty()) GTEST_SKIP() << "lame is needed to make the MP3";
+    const std::vector<int16_t> whole = decodedWhole(bytes);
+    const std::string played = testDirectory() + "played.raw";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", played.c_str(), 1);
+    setenv("SDL_DISKAUDIODELAY", "0", 1);
+    const bool opened = platform::initSound(rate, 1, 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_TRUE(opened) << "SDL's disk audio driver";
+    platform::SoundStream* stream = platform::openStream(bytes.data(), platform::streamFromMemory, int(bytes.size()));
+    ASSERT_NE(stream, nullptr);
+    streamEnded = false;
+    platform::setStreamEndCallback(stream, noteEnd, 0);
+    ASSERT_EQ(platform::playStream(platform::anyChannel, stream), 0);
+    for (int wait = 0; wait < 2000 && !streamEnded; ++wait) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    platform::closeSound();
+    ASSERT_TRUE(streamEnded);
+    // The driver writes silence while the device waits for its first play,
+    // in whole buffers; the stream follows.
+    std::ifstream in(played, std::ios::binary);
+    const std::vector<char> file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::vector<int16_t> heard(file.size() / sizeof(int16_t));
+    std::memcpy(heard.data(), file.data(), heard.size() * sizeof(int16_t));
+    const auto firstSound = std::find_if(heard.begin(), heard.end(), [](int16_t sample) { return sample != 0; });
+    const auto firstInStream = std::find_if(whole.begin(), whole.end(), [](int16_t sample) { return sample != 0; });
+    const ptrdiff_t start = (firstSound - heard.begin()) - (firstInStream - whole.begin());
+    ASSERT_GE(start, 0);
+    ASSERT_GE(heard.size() - size_t(start), whole.size()) << "the stream was played to its end";
+    const auto differs = std::mismatch(whole.begin(), whole.end(), heard.begin() + start);
+    EXPECT_TRUE(differs.first == whole.end()) << "frame for frame; it differs at frame "
+                                              << (differs.first - whole.begin()) / 2;
 }
