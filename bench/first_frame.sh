@@ -40,9 +40,11 @@ for ((run = 0; run < runs; run++)); do
     swapped=$(sed -n 's/^first frame swapped at //p' "$scratch/err")
     [ -n "$swapped" ] || { echo "first_frame: the player showed no frame" >&2; cat "$scratch/err" >&2; exit 1; }
     echo $(( (swapped - start) / 1000 )) >>"$scratch/player"
+    sed -n 's/^main thread cpu //p' "$scratch/err" >>"$scratch/player_cpu"
 done
 
 echo "first frame of $dir, median of $runs runs, $(nproc) cores, load $(cut -d' ' -f1 /proc/loadavg)"
 awk -v us="$(median <"$scratch/capture")" -v kb="$(median <"$scratch/capture_rss")" -v cpu="$(median <"$scratch/capture_cpu")" \
     'BEGIN { printf "h7 capture --at 0   %6.3f s   cpu %5.2f s   peak resident %5.0f MB\n", us / 1e6, cpu, kb / 1024 }'
-awk -v us="$(median <"$scratch/player")" 'BEGIN { printf "helix7 --window     %6.3f s   (to the swap of the first frame)\n", us / 1e6 }'
+awk -v us="$(median <"$scratch/player")" -v cpu="$(median <"$scratch/player_cpu")" \
+    'BEGIN { printf "helix7 --window     %6.3f s   main thread cpu %5.2f s (to the swap of the first frame)\n", us / 1e6, cpu }'
