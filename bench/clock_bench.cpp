@@ -91,7 +91,7 @@ int main() {
     }
     const Clock::time_point load = Clock::now();
     if (startMusic() != 0) return 1;
-    std::printf("startMusic (40 s MP3, decoded whole): %.1f ms\n", msSince(load));
+    std::printf("startMusic (40 s MP3, playing from its first decoded frames): %.1f ms\n", msSince(load));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     run("60 Hz loop", 10.0, 1000.0 / 60.0);
     run("unthrottled loop", 5.0, 0.0);

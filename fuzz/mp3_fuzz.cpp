@@ -104,8 +104,8 @@ int64_t playOffline(const std::vector<unsigned char>& mp3, const std::vector<Ste
 
 void checkHeard(platform::SoundStream* stream, int64_t length) {
     const platform::HeardPosition heard = platform::heardPosition(stream);
-    require(heard.length == length, "the heard length is the stream's");
-    require(heard.frame >= 0 && heard.frame <= heard.length, "the heard frame lies within the stream");
+    require(heard.length == length || heard.length == 0, "the heard length is the stream's, once it is decoded");
+    require(heard.frame >= 0 && heard.frame <= length, "the heard frame lies within the stream");
     require(heard.play >= 0 && heard.play <= startsMade, "the start heard is one that was made");
 }
 
@@ -124,7 +124,7 @@ void playLive(const std::vector<unsigned char>& mp3, const std::vector<Step>& mo
     platform::SoundStream* stream = platform::openStream(mp3.data(), platform::streamFromMemory, int(mp3.size()));
     require((stream != nullptr) == (offlineFrames > 0), "the stream opens exactly when the offline track decodes");
     if (!stream) return;
-    const int64_t length = platform::heardPosition(stream).length;
+    const int64_t length = platform::streamLength(stream);
     require(length == offlineFrames, "both decode the same frames");
     startsMade = 0;
     platform::setStreamEndCallback(stream, startAgain, 0);

@@ -1,19 +1,29 @@
 #include "media/frame_soundtrack.h"
 
 #include "media/soundtrack_file.h"
+#include "platform/decoded_sound.h"
 #include "platform/sound.h"
 
+FrameSoundtrack::FrameSoundtrack() = default;
 FrameSoundtrack::~FrameSoundtrack() { useSoundtrackTime(nullptr); }
 
 int FrameSoundtrack::start() {
     useSoundtrackTime(this);
     const FileBytes bytes = readSoundtrackFile();
     if (bytes.empty()) return 1;
-    if (!platform::decodeSound(bytes.data(), int(bytes.size), soundtrackRate, pcm)) {
-        printSoundError(platform::soundError());
+    track = std::make_unique<platform::DecodedSound>(bytes.data(), int(bytes.size), soundtrackRate);
+    // A track that gives no sound at all says so here, before any frame.
+    if (track->waitFor(1).frames == 0) {
+        printSoundError(track->result());
+        track.reset();
         return 1;
     }
     return 0;
+}
+
+const std::vector<int16_t>& FrameSoundtrack::samples() const {
+    static const std::vector<int16_t> none;
+    return track ? track->whole() : none;
 }
 
 void FrameSoundtrack::advanceTo(int32_t milliseconds) {
@@ -28,10 +38,15 @@ void FrameSoundtrack::skip(int32_t milliseconds) {
     printEndsPassed();
 }
 
-// The k-th end falls at k times the track's length, in exact frames.
+// The k-th end falls at k times the track's length, in exact frames. No end
+// is passed while the frame at the time is decoded; otherwise the length is
+// known once the decoding gets there or ends.
 void FrameSoundtrack::printEndsPassed() {
-    const int64_t trackFrames = int64_t(pcm.size() / 2);
-    if (trackFrames == 0) return;
+    if (!track) return;
+    const int64_t frameAtTime = int64_t(now()) * soundtrackRate / 1000;
+    const platform::DecodedSound::Ready ready = track->waitFor(frameAtTime + 1);
+    if (!ready.complete) return;
+    const int64_t trackFrames = ready.frames;
     const int64_t ends = int64_t(now()) * soundtrackRate / (1000 * trackFrames);
     for (; endsPrinted < ends; ++endsPrinted) printStreamEnd();
 }

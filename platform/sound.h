@@ -44,8 +44,10 @@ using StreamEndCallback = signed char (*)(SoundStream* stream, void* buffer, int
 
 // Opens the output device: 16-bit stereo at `mixRate`, `channels` software channels.
 bool initSound(int mixRate, int channels, unsigned flags);
-// Decodes the whole MP3 up front; null on failure. `mode` must hold
-// streamFromMemory; its other bits are accepted as they are.
+// Decodes the MP3 on a thread of its own from a copy of `data`, returning
+// once its first frames are decoded; null when they cannot be (as for a file
+// that is no MP3). `mode` must hold streamFromMemory; its other bits are
+// accepted as they are.
 SoundStream* openStream(const unsigned char* data, unsigned mode, int length);
 bool setStreamEndCallback(SoundStream* stream, StreamEndCallback callback, int userData);
 // Plays the stream from its start on `channel` (or a free one for anyChannel);
@@ -56,17 +58,22 @@ bool setPan(int channel, int pan);
 struct HeardPosition {
     int play = 0;        // which start of the stream is heard: 1 for the first, 0 before it
     int64_t frame = 0;   // the frame heard within that start
-    int64_t length = 0;  // the stream's length in frames
+    int64_t length = 0;  // the stream's length in frames; 0 while it is still being decoded
 };
-// What is being heard of the stream; all zero for no stream.
+// What is being heard of the stream; all zero for no stream. Never waits for
+// the decoding: a stream is all decoded before its first play ends.
 HeardPosition heardPosition(SoundStream* stream);
-// Moves the stream on by `milliseconds` from the frame being heard. Each end
+// The stream's length in frames, waiting for its decoding to end; -1 for no stream.
+int64_t streamLength(SoundStream* stream);
+// Moves the stream on by `milliseconds` from the frame being heard, waiting
+// for the stream to be all decoded. Each end
 // of the stream the skip passes is an end as if played there: the end
 // callback runs (on this thread), and what is left of the skip goes on in the
 // start that the callback made. Without a new start the stream stays at its end.
 bool skipStream(SoundStream* stream, int milliseconds);
 // Decodes a whole MP3 to interleaved 16-bit stereo at `rate`, as openStream
-// does, without a device: for rendering offline. False with soundError() set.
+// does, without a device, and returns once it is done. False with
+// soundError() set.
 bool decodeSound(const unsigned char* data, int length, int rate, std::vector<int16_t>& samples);
 // The code of the last failure.
 int soundError();

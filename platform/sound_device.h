@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <vector>
 
+namespace platform {
+class DecodedSound;
+}
+
 namespace platform::sound_device {
 
 // Opens the output, 16-bit stereo at `rate`, paused: it pulls nothing
@@ -28,9 +32,10 @@ void unlock();
 // device as 0; `mixedFrames` have been handed over so far.
 int64_t heardFrame(int64_t mixedFrames);
 
-// The whole MP3 as interleaved 16-bit stereo at `rate`, into `pcm`, which
-// is empty; a SoundError code.
-int decodeMp3(const unsigned char* data, int length, int rate, std::vector<int16_t>& pcm);
+// The MP3 as interleaved 16-bit stereo at `rate`, appended to `sound` as it
+// is decoded, until its end or until `sound` stops taking frames; a
+// SoundError code.
+int decodeMp3(const unsigned char* data, int length, int rate, DecodedSound& sound);
 
 // Shared by the backends (platform/sound_rate.cpp): appends `frames` frames of
 // `channels`-channel sound (1 or 2) at `fileRate` to `pcm` as stereo at

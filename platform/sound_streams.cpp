@@ -1,13 +1,16 @@
 // The streams, their channels and the mixer, over a backend's output device
-// (platform/sound_device.h). The whole MP3 is decoded to PCM when the stream
-// is opened (about half a second of CPU for three minutes), which makes every
-// seek land on its exact sample and the end of the stream exact.
+// (platform/sound_device.h). The whole MP3 is decoded to PCM on a thread of
+// its own as the stream opens (about a third of a second of CPU for three
+// minutes), which makes every seek land on its exact sample and the end of the
+// stream exact. The stream plays from its first decoded frames; the mixer
+// waits for frames not decoded yet, and a skip for the whole stream.
 //
 // All shared state is guarded by the device's lock: the mixer runs with it
 // held, and the calls below take it. The lock is recursive, so an end
 // callback may start its stream again from inside the mixer.
 #include "platform/sound.h"
 
+#include "platform/decoded_sound.h"
 #include "platform/sound_device.h"
 
 #include <algorithm>
@@ -35,8 +38,7 @@ struct Segment {
 }  // namespace
 
 struct SoundStream {
-    std::vector<int16_t> pcm;  // interleaved stereo
-    int64_t frames = 0;
+    std::unique_ptr<DecodedSound> sound;
     int64_t cursor = 0;        // the next frame to mix
     int channel = -1;          // -1 while not playing
     int plays = 0;             // starts so far, heard or not
@@ -97,6 +99,10 @@ T failWithoutStream(T result) {
 
 int64_t heardDeviceFrame() { return sound_device::heardFrame(device.mixedFrames); }
 
+// The frames decoded so far: the stream's length once it is all decoded.
+int64_t decodedFrames(const SoundStream& stream) { return stream.sound->waitFor(0).frames; }
+int64_t wholeLength(const SoundStream& stream) { return stream.sound->waitFor(INT64_MAX).frames; }
+
 struct StreamFrame {
     int play;
     int64_t frame;
@@ -111,7 +117,7 @@ StreamFrame heardStreamFrame(const SoundStream& stream, int64_t heard) {
     for (int i = stream.segmentCount - 1; i >= 0; --i) {
         const Segment& segment = stream.segments[i];
         if (segment.deviceFrame <= heard)
-            return {segment.play, std::clamp<int64_t>(segment.streamFrame + heard - segment.deviceFrame, 0, stream.frames)};
+            return {segment.play, std::clamp<int64_t>(segment.streamFrame + heard - segment.deviceFrame, 0, decodedFrames(stream))};
     }
     return {stream.segments[0].play, stream.segments[0].streamFrame};
 }
@@ -153,15 +159,17 @@ void mixChannel(Channel& channel, int16_t* out, int frames) {
     int done = 0;
     while (done < frames && channel.stream) {
         SoundStream& stream = *channel.stream;
-        const int count = int(std::min<int64_t>(frames - done, stream.frames - stream.cursor));
-        const int16_t* in = stream.pcm.data() + stream.cursor * 2;
-        for (int i = 0; i < count; ++i) {
-            out[(done + i) * 2] = addScaled(out[(done + i) * 2], in[i * 2], channel.left);
-            out[(done + i) * 2 + 1] = addScaled(out[(done + i) * 2 + 1], in[i * 2 + 1], channel.right);
-        }
+        const DecodedSound::Ready ready = stream.sound->waitFor(stream.cursor + (frames - done));
+        const int count = int(std::min<int64_t>(frames - done, ready.frames - stream.cursor));
+        stream.sound->read(stream.cursor, count, [&](const int16_t* in, int64_t) {
+            for (int i = 0; i < count; ++i) {
+                out[(done + i) * 2] = addScaled(out[(done + i) * 2], in[i * 2], channel.left);
+                out[(done + i) * 2 + 1] = addScaled(out[(done + i) * 2 + 1], in[i * 2 + 1], channel.right);
+            }
+        });
         stream.cursor += count;
         done += count;
-        if (stream.cursor >= stream.frames) endPlay(stream, device.mixedFrames + done);
+        if (ready.complete && stream.cursor >= ready.frames) endPlay(stream, device.mixedFrames + done);
     }
 }
 
@@ -192,9 +200,10 @@ SoundStream* openStream(const unsigned char* data, unsigned mode, int length) {
     if (!device.open) return fail(soundNotInitialised, nullptr);
     if (!data || length <= 0 || !(mode & streamFromMemory)) return fail(soundInvalidParameter, nullptr);
     auto stream = std::unique_ptr<SoundStream>(new (std::nothrow) SoundStream);
-    if (!stream) return fail(soundOutOfMemory, nullptr);
-    if (int code = sound_device::decodeMp3(data, length, device.rate, stream->pcm); code != soundOk) return fail(code, nullptr);
-    stream->frames = int64_t(stream->pcm.size() / 2);
+    if (stream) stream->sound.reset(new (std::nothrow) DecodedSound(data, length, device.rate));
+    if (!stream || !stream->sound) return fail(soundOutOfMemory, nullptr);
+    // A stream that gives no sound at all fails here, as it always has.
+    if (stream->sound->waitFor(1).frames == 0) return fail(stream->sound->result(), nullptr);
     DeviceLock lock;
     device.streams.push_back(std::move(stream));
     return device.streams.back().get();
@@ -248,31 +257,41 @@ HeardPosition heardPosition(SoundStream* stream) {
     if (!stream) return {};
     DeviceLock lock;
     const StreamFrame heard = heardStreamFrame(*stream, heardDeviceFrame());
-    return {heard.play, heard.frame, stream->frames};
+    const DecodedSound::Ready decoded = stream->sound->waitFor(0);
+    return {heard.play, heard.frame, decoded.complete ? decoded.frames : 0};
 }
 
 bool skipStream(SoundStream* stream, int milliseconds) {
     if (!stream) return failWithoutStream(false);
     if (milliseconds < 0) return fail(soundInvalidParameter, false);
+    // Outside the lock, so that the mixer can take what is decoded meanwhile.
+    const int64_t length = wholeLength(*stream);
     DeviceLock lock;
     const int64_t heardFrame = heardDeviceFrame();
     const StreamFrame heard = heardStreamFrame(*stream, heardFrame);
     // Rounded up, so that a skip from a whole millisecond reads back as one.
     int64_t target = heard.frame + (int64_t(milliseconds) * device.rate + 999) / 1000;
     // Starts already made but not heard yet have passed the ends before them.
-    for (int play = heard.play; play < stream->plays; ++play) target = std::max<int64_t>(0, target - stream->frames);
-    while (target >= stream->frames && stream->channel >= 0) {
-        target -= stream->frames;
+    for (int play = heard.play; play < stream->plays; ++play) target = std::max<int64_t>(0, target - length);
+    while (target >= length && stream->channel >= 0) {
+        target -= length;
         endPlay(*stream, device.mixedFrames);
     }
-    moveStream(*stream, std::min(target, stream->frames), heardFrame);
+    moveStream(*stream, std::min(target, length), heardFrame);
     return true;
+}
+
+int64_t streamLength(SoundStream* stream) {
+    if (!stream) return failWithoutStream(int64_t(-1));
+    return wholeLength(*stream);
 }
 
 bool decodeSound(const unsigned char* data, int length, int rate, std::vector<int16_t>& samples) {
     if (!data || length <= 0 || rate <= 0) return fail(soundInvalidParameter, false);
     samples.clear();
-    const int code = sound_device::decodeMp3(data, length, rate, samples);
+    const DecodedSound sound(data, length, rate);
+    const int code = sound.result();
+    if (code == soundOk) samples = sound.whole();
     lastError = code;
     return code == soundOk;
 }

@@ -1,6 +1,7 @@
 // The sound device over SDL2's audio, and MP3 decoding with libmpg123.
 #include "platform/sound_device.h"
 
+#include "platform/decoded_sound.h"
 #include "platform/sound.h"
 
 #include <SDL.h>
@@ -79,16 +80,24 @@ void noticeLostDevice() {
     (void)stoppedAtExit;
 }
 
-// Decodes every frame into `pcm` as stereo at `rate`. Frames at the device's
-// rate go straight in; a run of frames at another rate is converted when the
-// format changes or the data ends, so that it is interpolated across its frames.
-void decodeFrames(mpg123_handle* decoder, int rate, std::vector<int16_t>& pcm) {
+// Decodes every frame into `sound` as stereo at `rate`, each frame as soon as
+// it is made. Frames at the device's rate go straight in; a run of frames at
+// another rate is converted when the format changes or the data ends, so that
+// it is interpolated across its frames.
+void decodeFrames(mpg123_handle* decoder, int rate, DecodedSound& sound) {
     std::vector<int16_t> run;
+    std::vector<int16_t> converted;
     long runRate = 0;
     int runChannels = 0;
-    const auto convertRun = [&] {
-        appendAtRate(run.data(), int64_t(run.size()) / runChannels, runChannels, int(runRate), rate, pcm);
+    const auto pass = [&](const int16_t* samples, int64_t frames, int channels, int fileRate) {
+        converted.clear();
+        appendAtRate(samples, frames, channels, fileRate, rate, converted);
+        return sound.append(converted.data(), int64_t(converted.size() / 2));
+    };
+    const auto passRun = [&] {
+        const bool taken = pass(run.data(), int64_t(run.size()) / runChannels, runChannels, int(runRate));
         run.clear();
+        return taken;
     };
     for (;;) {
         off_t number = 0;
@@ -96,7 +105,7 @@ void decodeFrames(mpg123_handle* decoder, int rate, std::vector<int16_t>& pcm) {
         size_t bytes = 0;
         const int status = mpg123_decode_frame(decoder, &number, &audio, &bytes);
         if (status == MPG123_NEW_FORMAT) {
-            if (!run.empty()) convertRun();
+            if (!run.empty() && !passRun()) return;
             int encoding = 0;
             mpg123_getformat(decoder, &runRate, &runChannels, &encoding);
             continue;
@@ -104,12 +113,12 @@ void decodeFrames(mpg123_handle* decoder, int rate, std::vector<int16_t>& pcm) {
         if (status != MPG123_OK || runChannels <= 0) break;
         const auto* samples = reinterpret_cast<const int16_t*>(audio);
         const int64_t frames = int64_t(bytes / 2) / runChannels;
-        if (runRate == rate)
-            appendAtRate(samples, frames, runChannels, rate, rate, pcm);
-        else
+        if (runRate != rate)
             run.insert(run.end(), samples, samples + frames * runChannels);
+        else if (!pass(samples, frames, runChannels, rate))
+            return;
     }
-    if (!run.empty()) convertRun();
+    if (!run.empty()) passRun();
 }
 
 }  // namespace
@@ -159,11 +168,11 @@ int64_t heardFrame(int64_t) {
     return anchorFrame + std::min<int64_t>(int64_t(elapsed * deviceRate), bufferFrames);
 }
 
-// The whole MP3 as 16-bit stereo at `rate`. libmpg123 decodes at the file's
-// own rate and channels, and the sound is brought to `rate` here: its own
-// rate conversion, given a damaged LAME tag's delay and padding, can keep a
-// single call busy for minutes on a 3 KB file.
-int decodeMp3(const unsigned char* data, int length, int rate, std::vector<int16_t>& pcm) {
+// The MP3 as 16-bit stereo at `rate`. libmpg123 decodes at the file's own
+// rate and channels, and the sound is brought to `rate` here: its own rate
+// conversion, given a damaged LAME tag's delay and padding, can keep a single
+// call busy for minutes on a 3 KB file.
+int decodeMp3(const unsigned char* data, int length, int rate, DecodedSound& sound) {
     int status = MPG123_OK;
     mpg123_handle* decoder = mpg123_new(nullptr, &status);
     if (!decoder) return soundOutOfMemory;
@@ -176,17 +185,15 @@ int decodeMp3(const unsigned char* data, int length, int rate, std::vector<int16
         mpg123_format(decoder, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
     try {
         // About three frames per byte at common bit rates; low rates grow it.
-        pcm.reserve(size_t(length) * 3 * 2);
+        sound.reserve(size_t(length) * 3 * 2);
         if (mpg123_open_feed(decoder) == MPG123_OK && mpg123_feed(decoder, data, size_t(length)) == MPG123_OK)
-            decodeFrames(decoder, rate, pcm);
-        pcm.shrink_to_fit();
+            decodeFrames(decoder, rate, sound);
     } catch (const std::bad_alloc&) {
         mpg123_delete(decoder);
-        pcm = {};
         return soundOutOfMemory;
     }
     mpg123_delete(decoder);
-    return pcm.empty() ? soundUnknownFormat : soundOk;
+    return soundOk;
 }
 
 }  // namespace platform::sound_device

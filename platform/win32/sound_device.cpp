@@ -11,6 +11,7 @@
 // then the sound is made stereo and brought to the device's rate.
 #include "platform/sound_device.h"
 
+#include "platform/decoded_sound.h"
 #include "platform/sound.h"
 #include "platform/win32/mp3_frames.h"
 
@@ -199,7 +200,9 @@ int64_t heardFrame(int64_t mixedFrames) {
     return (wraps << 32) + int64_t(position.u.sample);
 }
 
-int decodeMp3(const unsigned char* data, int length, int rate, std::vector<int16_t>& pcm) {
+// The codec and the cut of the delay and padding want the whole stream, so
+// the sound is handed over at once when it is all decoded.
+int decodeMp3(const unsigned char* data, int length, int rate, DecodedSound& sound) {
     const Mp3Layout layout = readMp3Layout(data, size_t(length));
     if (layout.sampleRate == 0) return soundUnknownFormat;
     std::vector<int16_t> decoded;
@@ -207,12 +210,13 @@ int decodeMp3(const unsigned char* data, int length, int rate, std::vector<int16
     if (code != soundOk) return code;
     if (decoded.empty()) return soundUnknownFormat;
     try {
+        std::vector<int16_t> pcm;
         toDeviceFormat(decoded, layout, rate, pcm);
+        sound.append(pcm.data(), int64_t(pcm.size() / 2));
     } catch (const std::bad_alloc&) {
-        pcm = {};
         return soundOutOfMemory;
     }
-    return pcm.empty() ? soundUnknownFormat : soundOk;
+    return soundOk;
 }
 
 }  // namespace platform::sound_device

@@ -77,6 +77,31 @@ TEST_F(FrameSoundtrackTest, PauseAndSeekCarryOnAcrossTheEndOfTheTrack) {
     EXPECT_EQ(tickClock(), 3100);
 }
 
+// The first frames are drawn while the track still decodes: a frame past
+// what is decoded waits for the length, so its end is told on that frame.
+TEST(FrameSoundtrack, AnEndPassedBeforeTheDecodingGetsThereIsToldOnItsFrame) {
+    const std::string dir = makeDataDirectory("early end");
+    if (!writeToneMp3(dir + "/data/1.mp3", 20.0)) GTEST_SKIP() << "lame is needed to make the MP3";
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+    int64_t trackFrames = 0;
+    {
+        FrameSoundtrack whole;
+        ASSERT_EQ(whole.start(), 0);
+        trackFrames = int64_t(whole.samples().size() / 2);
+    }
+    const auto lastMsBefore = [&](int loops) { return int32_t((loops * trackFrames * 1000 - 1) / soundtrackRate); };
+    struct Case {
+        int32_t firstFrameMs;
+        int ends;
+    };
+    for (Case c : {Case{lastMsBefore(1), 0}, Case{lastMsBefore(1) + 1, 1}, Case{lastMsBefore(2) + 1, 2}}) {
+        SCOPED_TRACE(c.firstFrameMs);
+        FrameSoundtrack soundtrack;
+        ASSERT_EQ(soundtrack.start(), 0);
+        EXPECT_EQ(streamEnds(printedBy([&] { soundtrack.advanceTo(c.firstFrameMs); })), c.ends);
+    }
+}
+
 TEST(FrameSoundtrack, WithoutMusicTheTimeRunsWithTheFramesAndNothingEnds) {
     struct Case {
         const char* name;

@@ -97,7 +97,7 @@ TEST_F(SoundTest, SkipLandsOnTheMillisecondAsked) {
         EXPECT_EQ(heardMs(stream), target) << "before playing";
     }
     ASSERT_TRUE(platform::skipStream(stream, 60000));
-    EXPECT_EQ(platform::heardPosition(stream).frame, platform::heardPosition(stream).length)
+    EXPECT_EQ(platform::heardPosition(stream).frame, platform::streamLength(stream))
         << "a stream not playing stops at its end";
     ASSERT_GE(platform::playStream(platform::anyChannel, stream), 0);
     std::this_thread::sleep_for(milliseconds(100));
@@ -138,7 +138,7 @@ TEST_F(SoundTest, SkipPastTheEndEndsThePlayAndGoesOnInTheNextStart) {
     platform::SoundStream* stream = playLooping();
     if (lameMissing) GTEST_SKIP() << "lame is needed to make the MP3";
     ASSERT_NE(stream, nullptr);
-    const int64_t length = platform::heardPosition(stream).length;
+    const int64_t length = platform::streamLength(stream);
     const platform::HeardPosition before = platform::heardPosition(stream);
     ASSERT_TRUE(platform::skipStream(stream, 2500));
     EXPECT_EQ(endsSeen, 2) << "two ends passed, each told on this thread";
@@ -167,11 +167,12 @@ TEST_F(SoundTest, DecodesOtherRatesAndMonoToTheSameLength) {
         platform::SoundStream* stream = open(1.5, c.rate, c.channels);
         if (lameMissing) GTEST_SKIP() << "lame is needed to make the MP3";
         ASSERT_NE(stream, nullptr);
-        EXPECT_NEAR(platform::heardPosition(stream).length, 1.5 * 44100, 30 * 44.1);
+        EXPECT_NEAR(platform::streamLength(stream), 1.5 * 44100, 30 * 44.1);
         // Without a device, as offline rendering decodes it: the same samples.
         std::vector<int16_t> samples;
         ASSERT_TRUE(platform::decodeSound(bytes.data(), int(bytes.size()), 44100, samples));
-        EXPECT_EQ(int64_t(samples.size() / 2), platform::heardPosition(stream).length);
+        EXPECT_EQ(int64_t(samples.size() / 2), platform::streamLength(stream));
+        EXPECT_EQ(platform::heardPosition(stream).length, platform::streamLength(stream)) << "once decoded";
     }
 }
 
