@@ -8,8 +8,7 @@
 #include "platform/message_box.h"
 #include "text/font.h"
 
-#include <GL/gl.h>
-#include <GL/glu.h>
+#include "platform/gl.h"
 
 #include <cstdio>
 

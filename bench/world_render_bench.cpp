@@ -14,8 +14,7 @@
 #include "world/loader.h"
 #include "world/world.h"
 
-#include <GL/gl.h>
-#include <GL/glu.h>
+#include "platform/gl.h"
 
 #include <algorithm>
 #include <chrono>

@@ -3,7 +3,7 @@
 #include "effects/plain_colour.h"
 #include "shared/present_frame.h"
 
-#include <GL/gl.h>
+#include "platform/gl.h"
 
 #include <cmath>
 

@@ -6,7 +6,7 @@
 #include "platform/message_box.h"
 #include "shared/console_print.h"
 
-#include <GL/glu.h>
+#include "platform/gl.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // JPEG files become mipmapped OpenGL textures filed under small texture
 // numbers: 0 font sheet, 1 render target, 2 "data/licht.jpg", 3 on loaded later.
 #pragma once
-#include <GL/gl.h>
+#include "platform/gl.h"
 
 #include "shared/texture_numbers.h"
 

@@ -5,7 +5,7 @@
 #include "shared/console_print.h"
 #include "text/font.h"
 
-#include <GL/gl.h>
+#include "platform/gl.h"
 
 #include <algorithm>
 #include <cstring>

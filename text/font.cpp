@@ -4,7 +4,7 @@
 #include "shared/clock.h"
 #include "shared/texture_numbers.h"
 
-#include <GL/gl.h>
+#include "platform/gl.h"
 
 #include <cstring>
 

@@ -15,7 +15,7 @@
 #include "world/world.h"
 #include "world/world_file.h"
 
-#include <GL/gl.h>
+#include "platform/gl.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -4,7 +4,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <GL/gl.h>
+#include "platform/gl.h"
 
 #include <vector>
 

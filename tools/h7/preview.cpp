@@ -17,7 +17,7 @@
 #include "tools/h7/commands.h"
 #include "tools/h7/preview_session.h"
 
-#include <GL/gl.h>
+#include "platform/gl.h"
 
 #include <algorithm>
 #include <chrono>

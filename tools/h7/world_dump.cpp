@@ -5,7 +5,7 @@
 #include "world/loader.h"
 #include "world/world.h"
 
-#include <GL/gl.h>
+#include "platform/gl.h"
 
 #include <cstdio>
 
