@@ -64,6 +64,7 @@ bool openWindow(const char* title, int width, int height, int bits, WindowMode m
     // The pixel format is bound to the window when it is created.
     platform::PixelFormatDescriptor pixelFormat;
     pixelFormat.colourBits = bits;
+    pixelFormat.openGlEs2 = displayOptions.openGlEs2;
     int format = platform::choosePixelFormat(pixelFormat);
     if (!format) return failOpen("Can't Find A Suitable PixelFormat.");
     windowHandle = mode == WindowMode::desktop ? platform::createDesktopWindow(title)
@@ -75,6 +76,8 @@ bool openWindow(const char* title, int width, int height, int bits, WindowMode m
     glContext = platform::createContext(deviceContext);
     if (!glContext) return failOpen("Can't Create A GL Rendering Context.");
     if (!platform::makeCurrent(deviceContext, glContext)) return failOpen("Can't Activate The GL Rendering Context.");
+    if (!platform::useRenderer(displayOptions.openGlEs2 ? platform::Renderer::es2 : platform::Renderer::system))
+        return failOpen("Can't Start The OpenGL ES 2.0 Renderer.");
     platform::showWindow(windowHandle);
     if (!initGLState()) return failOpen("Initialization Failed.");
     // The drawable's pixels, which a HiDPI display or the desktop's size can

@@ -20,6 +20,9 @@ struct PixelFormatDescriptor {
     int colourBits = 32;
     int depthBits = 16;
     bool doubleBuffer = true;
+    // An OpenGL ES 2.0 context instead of the system's OpenGL, for the es2
+    // renderer (platform/gl.h). The Win32 backend has none.
+    bool openGlEs2 = false;
 };
 
 // Starts SDL's video subsystem and remembers the procedure that dispatched

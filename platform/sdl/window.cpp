@@ -179,7 +179,10 @@ int choosePixelFormat(const PixelFormatDescriptor& descriptor) {
               SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, channelBits) == 0 &&
               SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, channelBits) == 0 &&
               SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, descriptor.depthBits) == 0 &&
-              SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, descriptor.doubleBuffer ? 1 : 0) == 0;
+              SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, descriptor.doubleBuffer ? 1 : 0) == 0 &&
+              SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, descriptor.openGlEs2 ? SDL_GL_CONTEXT_PROFILE_ES : 0) == 0 &&
+              SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2) == 0 &&
+              SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, descriptor.openGlEs2 ? 0 : 1) == 0;
     return ok ? 1 : 0;
 }
 
@@ -197,6 +200,8 @@ bool deleteContext(GLContext* context) {
     SDL_GL_DeleteContext(reinterpret_cast<SDL_GLContext>(context));
     return true;
 }
+
+void* glProcedure(const char* name) { return SDL_GL_GetProcAddress(name); }
 
 void swapBuffers(DeviceContext* deviceContext) { SDL_GL_SwapWindow(sdl(deviceContext)); }
 

@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+#include <cstdio>
+
 namespace platform {
 namespace {
 
@@ -118,7 +120,15 @@ bool releaseDeviceContext(Window* window, DeviceContext* deviceContext) {
     return ReleaseDC(native(window), native(deviceContext)) != 0;
 }
 
-int choosePixelFormat(const PixelFormatDescriptor& descriptor) { return chooseForScreen(nativeDescriptor(descriptor)); }
+int choosePixelFormat(const PixelFormatDescriptor& descriptor) {
+    // Drivers offer ES contexts through WGL_EXT_create_context_es2_profile,
+    // which this backend does not ask for.
+    if (descriptor.openGlEs2) {
+        std::fprintf(stderr, "helix7: the OpenGL ES 2.0 renderer is not available on Windows\n");
+        return 0;
+    }
+    return chooseForScreen(nativeDescriptor(descriptor));
+}
 
 bool setPixelFormat(DeviceContext* deviceContext, int format, const PixelFormatDescriptor& descriptor) {
     const PIXELFORMATDESCRIPTOR wanted = nativeDescriptor(descriptor);
@@ -134,6 +144,12 @@ bool makeCurrent(DeviceContext* deviceContext, GLContext* context) {
 }
 
 bool deleteContext(GLContext* context) { return wglDeleteContext(native(context)) != 0; }
+
+void* glProcedure(const char* name) {
+    // wglGetProcAddress knows only what opengl32.dll does not export itself.
+    if (PROC procedure = wglGetProcAddress(name)) return reinterpret_cast<void*>(procedure);
+    return reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("opengl32.dll"), name));
+}
 
 void swapBuffers(DeviceContext* deviceContext) { SwapBuffers(native(deviceContext)); }
 

@@ -13,6 +13,7 @@
 #include "app/frame_loop.h"
 #include "app/seek.h"
 #include "app/render_size.h"
+#include "app/renderer_option.h"
 #include "app/startup.h"
 #include "app/window.h"
 #include "media/frame_soundtrack.h"
@@ -42,6 +43,7 @@ constexpr const char* usage =
     "usage: h7 capture [-C DIR] [--size WxH] [--fps N] [--from MS] [--to MS]\n"
     "                  [--segment K/N] [--at MS[,MS...]] [--frames DIR]\n"
     "                  [--video FILE] [--lossless] [--console FILE]\n"
+    "                  [--renderer gl|es2]\n"
     "\n"
     "Renders the presentation in DIR (its data/ directory, as the player reads it)\n"
     "offscreen, without a display: frame i is drawn at presentation time\n"
@@ -67,6 +69,8 @@ constexpr const char* usage =
     "  --lossless      encode the video losslessly (x264 -qp 0): joined segments\n"
     "                  then decode to exactly the frames of one whole capture\n"
     "  --console FILE  every line printed to the console, one per line\n"
+    "  --renderer R    gl: draw with the system's OpenGL (the default); es2: with\n"
+    "                  the engine's own OpenGL 1.1 on an OpenGL ES 2.0 context\n"
     "\n"
     "Output paths are taken relative to the directory h7 was started in. The music\n"
     "lines go to standard output as in the player: a soundtrack shorter than the\n"
@@ -89,6 +93,7 @@ struct CaptureOptions {
     int segment = 0;         // --segment K/N, K from 1; 0 for the whole range
     int segmentCount = 0;
     bool lossless = false;
+    bool openGlEs2 = false;  // --renderer es2
     std::vector<int64_t> at;  // ascending
     std::string framesDirectory;
     std::string videoFile;
@@ -152,6 +157,9 @@ int parseOptions(int argc, char** argv, CaptureOptions& options) {
         } else if (option == "--size") {
             std::string error;
             if (!parseRenderSize(value, options.size, error)) return usageError("capture", error.c_str());
+        } else if (option == "--renderer") {
+            std::string error;
+            if (!parseRenderer(value, options.openGlEs2, error)) return usageError("capture", error.c_str());
         } else if (option == "--fps") {
             if (!parseNumber(value, 1, maxFramesPerSecond, number)) return usageError("capture", bad.c_str());
             options.framesPerSecond = int(number);
@@ -342,6 +350,7 @@ int runCapture(int argc, char** argv) {
     platform::catchEndSignals();
     displayOptions.width = options.size.width;
     displayOptions.height = options.size.height;
+    displayOptions.openGlEs2 = options.openGlEs2;
     if (!openOffscreenContext()) return exitInputFailure;
     if (!loadPresentation()) {
         closeWindow();

@@ -1,0 +1,33 @@
+// The fixed-function pipeline as shaders: one program for each combination of
+// the features a draw has on, built when first needed.
+#pragma once
+#include "platform/gl_calls.h"
+
+namespace gles2 {
+
+enum Feature : unsigned {
+    lightingFeature = 1,
+    textureFeature = 2,
+    sphereMapFeature = 4,
+    fogFeature = 8,
+    clipSpaceFeature = 16,  // positions already in clip space (wide lines' quads)
+};
+
+// Where the vertex attributes are bound in every program.
+enum Attribute : GLuint { positionAttribute, colourAttribute, normalAttribute, texCoordAttribute };
+
+struct Program {
+    GLuint id = 0;
+    GLint modelView, projection, normalMatrix;
+    GLint materialAmbient, materialDiffuse, materialSpecular, materialEmission, shininess, sceneAmbient;
+    GLint colourMaterial, lightCount, lightPosition, lightAmbient, lightDiffuse, lightSpecular, lightAttenuation;
+    GLint fogColour, fogRange, texture;
+};
+
+// The program for `features`; null (after a message on standard error) when
+// it does not compile, which a context able to run ES 2.0 never does.
+const Program* program(unsigned features);
+// Forgets every program, for a new context.
+void forgetPrograms();
+
+}  // namespace gles2
