@@ -16,7 +16,9 @@ GLenum primitive = outside;
 std::vector<Vertex> vertices;
 std::vector<Vertex> triangles;
 
-// Quads, quad strips and polygons as ES 2.0 triangles.
+// Quads, quad strips and polygons as ES 2.0 triangles. A quad is cut along
+// the diagonal Mesa cuts it along (vertex 1 to 3), which decides how colours
+// that differ at its corners are blended.
 void drawAsTriangles(GLenum mode) {
     triangles.clear();
     auto add = [&](size_t a, size_t b, size_t c) {
@@ -27,8 +29,8 @@ void drawAsTriangles(GLenum mode) {
     const size_t n = vertices.size();
     if (mode == GL_QUADS) {
         for (size_t i = 0; i + 3 < n; i += 4) {
-            add(i, i + 1, i + 2);
-            add(i, i + 2, i + 3);
+            add(i, i + 1, i + 3);
+            add(i + 1, i + 2, i + 3);
         }
     } else if (mode == GL_QUAD_STRIP) {
         for (size_t i = 0; i + 3 < n; i += 2) {
