@@ -2,6 +2,7 @@
 
 #include "platform/gles2/es.h"
 #include "platform/gles2/shaders.h"
+#include "platform/gles2/textures.h"
 
 #include <algorithm>
 
@@ -20,6 +21,8 @@ unsigned features(const State& s, bool clipSpace) {
     if (s.lighting && !clipSpace) f |= lightingFeature;
     if (textureReady(s)) {
         f |= textureFeature;
+        const auto clamp = clampSizes();
+        if (clamp[0] > 0.0f || clamp[1] > 0.0f) f |= clampFeature;
         if (s.textureGenS && s.textureGenT && !clipSpace) f |= sphereMapFeature;
         else if (s.textureGenS || s.textureGenT) stateError("draw", "texture generation on one coordinate only");
     }
@@ -75,6 +78,10 @@ void setUniforms(const Program& p, const State& s, unsigned f) {
     es.UniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, normalMatrix(s.matrices.modelView()).data());
     if (f & lightingFeature) setLighting(p, s);
     if (f & textureFeature) es.Uniform1i(p.texture, 0);
+    if (f & clampFeature) {
+        const auto clamp = clampSizes();
+        es.Uniform2f(p.clampSize, clamp[0], clamp[1]);
+    }
     if (f & fogFeature) {
         es.Uniform4fv(p.fogColour, 1, s.fogParameters.colour.data());
         es.Uniform2f(p.fogRange, s.fogParameters.start, s.fogParameters.end);

@@ -92,7 +92,10 @@ void main() {
 }
 )";
 
-// Texture modulated by the colour (GL_MODULATE, the engine's only mode), then linear fog.
+// Texture modulated by the colour (GL_MODULATE, the engine's only mode), then
+// linear fog. GL_CLAMP, which ES 2.0 lacks, filters the edge texels with the
+// black, transparent border: the edge-clamped sample fades to nothing over
+// the outer half texel, by an exact factor for each clamped axis.
 constexpr const char* fragmentShader = R"(
 #ifdef GL_FRAGMENT_PRECISION_HIGH
 precision highp float;
@@ -105,10 +108,23 @@ varying float vFogDistance;
 uniform sampler2D uTexture;
 uniform vec4 uFogColour;
 uniform vec2 uFogRange; // start, end
+uniform vec2 uClampSize; // texels along s and t where GL_CLAMP applies, else 0
 void main() {
     vec4 colour = vColour;
 #ifdef TEXTURE
-    colour *= texture2D(uTexture, vTexCoord);
+    vec2 coordinate = vTexCoord;
+    float weight = 1.0;
+#ifdef CLAMP
+    if (uClampSize.x > 0.0) {
+        coordinate.x = clamp(coordinate.x, 0.0, 1.0);
+        weight *= clamp(min(coordinate.x, 1.0 - coordinate.x) * uClampSize.x + 0.5, 0.0, 1.0);
+    }
+    if (uClampSize.y > 0.0) {
+        coordinate.y = clamp(coordinate.y, 0.0, 1.0);
+        weight *= clamp(min(coordinate.y, 1.0 - coordinate.y) * uClampSize.y + 0.5, 0.0, 1.0);
+    }
+#endif
+    colour *= texture2D(uTexture, coordinate) * weight;
 #endif
 #ifdef FOG
     float f = clamp((uFogRange.y - vFogDistance) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
@@ -118,7 +134,7 @@ void main() {
 }
 )";
 
-std::array<Program, 32> programs;
+std::array<Program, 64> programs;
 
 std::string defines(unsigned features) {
     std::string text;
@@ -127,6 +143,7 @@ std::string defines(unsigned features) {
     if (features & sphereMapFeature) text += "#define SPHERE_MAP\n";
     if (features & fogFeature) text += "#define FOG\n";
     if (features & clipSpaceFeature) text += "#define CLIP_SPACE\n";
+    if (features & clampFeature) text += "#define CLAMP\n";
     return text;
 }
 
@@ -191,6 +208,7 @@ bool build(Program& p, unsigned features) {
     p.fogColour = at("uFogColour");
     p.fogRange = at("uFogRange");
     p.texture = at("uTexture");
+    p.clampSize = at("uClampSize");
     return true;
 }
 

@@ -11,6 +11,7 @@ enum Feature : unsigned {
     sphereMapFeature = 4,
     fogFeature = 8,
     clipSpaceFeature = 16,  // positions already in clip space (wide lines' quads)
+    clampFeature = 32,      // GL_CLAMP on a linearly filtered texture
 };
 
 // Where the vertex attributes are bound in every program.
@@ -21,7 +22,7 @@ struct Program {
     GLint modelView, projection, normalMatrix;
     GLint materialAmbient, materialDiffuse, materialSpecular, materialEmission, shininess, sceneAmbient;
     GLint colourMaterial, lightCount, lightPosition, lightAmbient, lightDiffuse, lightSpecular, lightAttenuation;
-    GLint fogColour, fogRange, texture;
+    GLint fogColour, fogRange, texture, clampSize;
 };
 
 // The program for `features`; null (after a message on standard error) when

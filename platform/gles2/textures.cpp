@@ -162,6 +162,20 @@ bool checkTarget(GLenum target, const char* function) {
 
 }  // namespace
 
+std::array<float, 2> clampSizes() {
+    const TextureRecord& r = records[state().boundTexture];
+    auto parameter = [&](GLenum name, GLint initial) {
+        auto found = r.parameters.find(name);
+        return found == r.parameters.end() ? initial : found->second;
+    };
+    // Only the level 0 filters matter: the engine's clamped textures have no mipmaps.
+    const bool linear = parameter(GL_TEXTURE_MAG_FILTER, GL_LINEAR) == GL_LINEAR ||
+                        parameter(GL_TEXTURE_MIN_FILTER, GL_NEAREST_MIPMAP_LINEAR) == GL_LINEAR;
+    if (!linear) return {0, 0};
+    return {parameter(GL_TEXTURE_WRAP_S, GL_REPEAT) == GL_CLAMP ? float(r.level0.width) : 0.0f,
+            parameter(GL_TEXTURE_WRAP_T, GL_REPEAT) == GL_CLAMP ? float(r.level0.height) : 0.0f};
+}
+
 void APIENTRY genTextures(GLsizei n, GLuint* textures) { es.GenTextures(n, textures); }
 
 void APIENTRY bindTexture(GLenum target, GLuint texture) {

@@ -6,7 +6,13 @@
 #pragma once
 #include "platform/gl_calls.h"
 
+#include <array>
+
 namespace gles2 {
+
+// For the bound texture, along s and t: its level 0's size where GL_CLAMP
+// filters linearly with the border, else 0.
+std::array<float, 2> clampSizes();
 
 void APIENTRY genTextures(GLsizei n, GLuint* textures);
 void APIENTRY bindTexture(GLenum target, GLuint texture);
