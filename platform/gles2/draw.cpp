@@ -80,7 +80,7 @@ void setUniforms(const Program& p, const State& s, unsigned f) {
     if (f & textureFeature) es.Uniform1i(p.texture, 0);
     if (f & clampFeature) {
         const auto clamp = clampSizes();
-        es.Uniform2f(p.clampSize, clamp[0], clamp[1]);
+        es.Uniform3fv(p.clamp, 1, clamp.data());
     }
     if (f & fogFeature) {
         es.Uniform4fv(p.fogColour, 1, s.fogParameters.colour.data());

@@ -95,7 +95,8 @@ void main() {
 // Texture modulated by the colour (GL_MODULATE, the engine's only mode), then
 // linear fog. GL_CLAMP, which ES 2.0 lacks, filters the edge texels with the
 // black, transparent border: the edge-clamped sample fades to nothing over
-// the outer half texel, by an exact factor for each clamped axis.
+// the outer half texel, by an exact factor for each clamped axis (its alpha
+// too where the texture has one; without, the border's alpha is 1).
 constexpr const char* fragmentShader = R"(
 #ifdef GL_FRAGMENT_PRECISION_HIGH
 precision highp float;
@@ -108,23 +109,24 @@ varying float vFogDistance;
 uniform sampler2D uTexture;
 uniform vec4 uFogColour;
 uniform vec2 uFogRange; // start, end
-uniform vec2 uClampSize; // texels along s and t where GL_CLAMP applies, else 0
+uniform vec3 uClamp; // texels along s and t where GL_CLAMP applies, else 0; 1 if the texture has alpha
 void main() {
     vec4 colour = vColour;
 #ifdef TEXTURE
     vec2 coordinate = vTexCoord;
     float weight = 1.0;
 #ifdef CLAMP
-    if (uClampSize.x > 0.0) {
+    if (uClamp.x > 0.0) {
         coordinate.x = clamp(coordinate.x, 0.0, 1.0);
-        weight *= clamp(min(coordinate.x, 1.0 - coordinate.x) * uClampSize.x + 0.5, 0.0, 1.0);
+        weight *= clamp(min(coordinate.x, 1.0 - coordinate.x) * uClamp.x + 0.5, 0.0, 1.0);
     }
-    if (uClampSize.y > 0.0) {
+    if (uClamp.y > 0.0) {
         coordinate.y = clamp(coordinate.y, 0.0, 1.0);
-        weight *= clamp(min(coordinate.y, 1.0 - coordinate.y) * uClampSize.y + 0.5, 0.0, 1.0);
+        weight *= clamp(min(coordinate.y, 1.0 - coordinate.y) * uClamp.y + 0.5, 0.0, 1.0);
     }
 #endif
-    colour *= texture2D(uTexture, coordinate) * weight;
+    vec4 texel = texture2D(uTexture, coordinate);
+    colour *= vec4(texel.rgb * weight, texel.a * mix(1.0, weight, uClamp.z));
 #endif
 #ifdef FOG
     float f = clamp((uFogRange.y - vFogDistance) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
@@ -208,7 +210,7 @@ bool build(Program& p, unsigned features) {
     p.fogColour = at("uFogColour");
     p.fogRange = at("uFogRange");
     p.texture = at("uTexture");
-    p.clampSize = at("uClampSize");
+    p.clamp = at("uClamp");
     return true;
 }
 

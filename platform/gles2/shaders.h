@@ -22,7 +22,7 @@ struct Program {
     GLint modelView, projection, normalMatrix;
     GLint materialAmbient, materialDiffuse, materialSpecular, materialEmission, shininess, sceneAmbient;
     GLint colourMaterial, lightCount, lightPosition, lightAmbient, lightDiffuse, lightSpecular, lightAttenuation;
-    GLint fogColour, fogRange, texture, clampSize;
+    GLint fogColour, fogRange, texture, clamp;
 };
 
 // The program for `features`; null (after a message on standard error) when

@@ -162,7 +162,7 @@ bool checkTarget(GLenum target, const char* function) {
 
 }  // namespace
 
-std::array<float, 2> clampSizes() {
+std::array<float, 3> clampSizes() {
     const TextureRecord& r = records[state().boundTexture];
     auto parameter = [&](GLenum name, GLint initial) {
         auto found = r.parameters.find(name);
@@ -171,9 +171,11 @@ std::array<float, 2> clampSizes() {
     // Only the level 0 filters matter: the engine's clamped textures have no mipmaps.
     const bool linear = parameter(GL_TEXTURE_MAG_FILTER, GL_LINEAR) == GL_LINEAR ||
                         parameter(GL_TEXTURE_MIN_FILTER, GL_NEAREST_MIPMAP_LINEAR) == GL_LINEAR;
-    if (!linear) return {0, 0};
+    if (!linear) return {0, 0, 0};
+    const GLenum format = r.level0.format;
+    const bool alpha = format == GL_RGBA || format == GL_ALPHA || format == GL_LUMINANCE_ALPHA;
     return {parameter(GL_TEXTURE_WRAP_S, GL_REPEAT) == GL_CLAMP ? float(r.level0.width) : 0.0f,
-            parameter(GL_TEXTURE_WRAP_T, GL_REPEAT) == GL_CLAMP ? float(r.level0.height) : 0.0f};
+            parameter(GL_TEXTURE_WRAP_T, GL_REPEAT) == GL_CLAMP ? float(r.level0.height) : 0.0f, alpha ? 1.0f : 0.0f};
 }
 
 void APIENTRY genTextures(GLsizei n, GLuint* textures) { es.GenTextures(n, textures); }

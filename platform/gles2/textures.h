@@ -10,9 +10,9 @@
 
 namespace gles2 {
 
-// For the bound texture, along s and t: its level 0's size where GL_CLAMP
-// filters linearly with the border, else 0.
-std::array<float, 2> clampSizes();
+// For the bound texture: along s and t its level 0's size where GL_CLAMP
+// filters linearly with the border, else 0; then 1 if it has alpha, else 0.
+std::array<float, 3> clampSizes();
 
 void APIENTRY genTextures(GLsizei n, GLuint* textures);
 void APIENTRY bindTexture(GLenum target, GLuint texture);
