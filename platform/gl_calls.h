@@ -3,6 +3,9 @@
 // platform/ includes this directly: the code that fills the table needs the
 // system's own functions under their own names.
 #pragma once
+#if defined(_WIN32) && !defined(NOMINMAX)
+#define NOMINMAX  // windows.h, which MinGW's gl.h includes here, leaves std::min alone
+#endif
 #include <GL/gl.h>
 #include <GL/glu.h>
 

@@ -3,6 +3,7 @@
 #include "platform/gl_calls.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace gles2 {
 
@@ -33,7 +34,7 @@ Matrix rotation(float degrees, float x, float y, float z) {
     x /= length;
     y /= length;
     z /= length;
-    const float radians = degrees * float(M_PI / 180.0);
+    const float radians = degrees * float(std::numbers::pi / 180.0);
     const float s = std::sin(radians), c = std::cos(radians), t = 1.0f - c;
     return {t * x * x + c,     t * x * y + s * z, t * x * z - s * y, 0,
             t * x * y - s * z, t * y * y + c,     t * y * z + s * x, 0,
@@ -53,7 +54,7 @@ Matrix orthographic(double left, double right, double bottom, double top, double
 }
 
 Matrix perspectiveMatrix(double fovyDegrees, double aspect, double zNear, double zFar) {
-    const double radians = fovyDegrees / 2.0 * M_PI / 180.0;
+    const double radians = fovyDegrees / 2.0 * std::numbers::pi / 180.0;
     const double depth = zFar - zNear, sine = std::sin(radians);
     if (depth == 0.0 || sine == 0.0 || aspect == 0.0) return identity();  // GLU leaves the matrix alone
     const double cotangent = std::cos(radians) / sine;

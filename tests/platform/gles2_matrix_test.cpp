@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -40,7 +41,7 @@ TEST(Gles2Matrix, PerspectiveAsGluBuildsIt) {
     EXPECT_TRUE(near(gles2::perspectiveMatrix(90, 2, 1, 3), {0.5f, 0, 0, 0, 0, 1, 0, 0, 0, 0, -2, -1, 0, 0, -3, 0}));
     // The presentation's own: 35 degrees, 4:3, 0.01 to 30.
     const Matrix p = gles2::perspectiveMatrix(35, 4.0 / 3.0, 0.01, 30);
-    EXPECT_NEAR(p[5], float(1.0 / std::tan(17.5 * M_PI / 180.0)), 1e-5f);
+    EXPECT_NEAR(p[5], float(1.0 / std::tan(17.5 * std::numbers::pi / 180.0)), 1e-5f);
     EXPECT_NEAR(p[0], p[5] * 0.75f, 1e-5f);
     EXPECT_NEAR(p[14], float(-2.0 * 0.01 * 30 / 29.99), 1e-6f);
 }
