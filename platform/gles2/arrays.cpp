@@ -68,6 +68,11 @@ void APIENTRY drawArrays(GLenum mode, GLint first, GLsizei count) {
     if (insideBegin()) return stateError("glDrawArrays", "inside glBegin");
     const State& s = state();
     if (!s.arrays.vertex.enabled || first < 0 || count <= 0) return;
+    if (mode == GL_TRIANGLES || mode == GL_TRIANGLE_STRIP || mode == GL_TRIANGLE_FAN)
+        return drawClientArrays(mode, first, count);
+    if (mode != GL_LINES && mode != GL_LINE_STRIP && mode != GL_LINE_LOOP)
+        return stateError("glDrawArrays", "a primitive the layer draws only between glBegin and glEnd");
+    // Lines are drawn by the layer itself (wide ones as quads): their vertices are gathered.
     gathered.assign(size_t(count), Vertex{{0, 0, 0, 1}, s.colour, s.normal, s.texCoord});
     for (GLsizei i = 0; i < count; ++i) {
         Vertex& v = gathered[size_t(i)];
@@ -75,10 +80,7 @@ void APIENTRY drawArrays(GLenum mode, GLint first, GLsizei count) {
         read(s.arrays.normal, first + i, v.normal);
         read(s.arrays.texCoord, first + i, v.texCoord);
     }
-    if (mode == GL_LINES || mode == GL_LINE_STRIP || mode == GL_LINE_LOOP) return drawLines(mode, gathered);
-    if (mode != GL_TRIANGLES && mode != GL_TRIANGLE_STRIP && mode != GL_TRIANGLE_FAN)
-        return stateError("glDrawArrays", "a primitive the layer draws only between glBegin and glEnd");
-    drawVertices(mode, gathered.data(), gathered.size());
+    drawLines(mode, gathered);
 }
 
 void APIENTRY pushClientAttrib(GLbitfield mask) {

@@ -18,7 +18,10 @@ bool textureReady(const State& s) {
 
 unsigned features(const State& s, bool clipSpace) {
     unsigned f = clipSpace ? unsigned(clipSpaceFeature) : 0u;
-    if (s.lighting && !clipSpace) f |= lightingFeature;
+    if (s.lighting && !clipSpace) {
+        f |= lightingFeature;
+        for (const Light& light : s.lights) f += light.enabled ? lightCountUnit : 0;
+    }
     if (textureReady(s)) {
         f |= textureFeature;
         const auto clamp = clampSizes();
@@ -63,7 +66,6 @@ void setLighting(const Program& p, const State& s) {
         std::copy(light.attenuation.begin(), light.attenuation.end(), attenuation[count]);
         ++count;
     }
-    es.Uniform1i(p.lightCount, count);
     if (count == 0) return;
     es.Uniform4fv(p.lightPosition, count, position[0].data());
     es.Uniform4fv(p.lightAmbient, count, ambient[0].data());
@@ -88,30 +90,64 @@ void setUniforms(const Program& p, const State& s, unsigned f) {
     }
 }
 
-void pointAttribute(GLuint attribute, GLint size, size_t offset) {
+void pointAttribute(GLuint attribute, GLint size, size_t offset, GLsizei stride = sizeof(Vertex)) {
     es.EnableVertexAttribArray(attribute);
-    es.VertexAttribPointer(attribute, size, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                           reinterpret_cast<const void*>(offset));
+    es.VertexAttribPointer(attribute, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+}
+
+// The program for the current state in use with its uniforms set, and the
+// stream buffer holding `bytes`; false when there is no program.
+bool prepare(bool clipSpace, const void* bytes, size_t size) {
+    const State& s = state();
+    const unsigned f = features(s, clipSpace);
+    const Program* p = program(f);
+    if (!p) return false;
+    es.UseProgram(p->id);
+    setUniforms(*p, s, f);
+    if (!streamBuffer) es.GenBuffers(1, &streamBuffer);
+    es.BindBuffer(GL_ARRAY_BUFFER, streamBuffer);
+    es.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(size), bytes, GL_STREAM_DRAW);
+    return true;
 }
 
 }  // namespace
 
 void drawVertices(GLenum esMode, const Vertex* vertices, size_t count, bool clipSpace) {
-    if (count == 0) return;
-    const State& s = state();
-    const unsigned f = features(s, clipSpace);
-    const Program* p = program(f);
-    if (!p) return;
-    es.UseProgram(p->id);
-    setUniforms(*p, s, f);
-    if (!streamBuffer) es.GenBuffers(1, &streamBuffer);
-    es.BindBuffer(GL_ARRAY_BUFFER, streamBuffer);
-    es.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(count * sizeof(Vertex)), vertices, GL_STREAM_DRAW);
+    if (count == 0 || !prepare(clipSpace, vertices, count * sizeof(Vertex))) return;
     pointAttribute(positionAttribute, 4, offsetof(Vertex, position));
     pointAttribute(colourAttribute, 4, offsetof(Vertex, colour));
     pointAttribute(normalAttribute, 3, offsetof(Vertex, normal));
     pointAttribute(texCoordAttribute, 2, offsetof(Vertex, texCoord));
     es.DrawArrays(esMode, 0, GLsizei(count));
+}
+
+void drawClientArrays(GLenum esMode, GLint first, GLsizei count) {
+    const State& s = state();
+    const ClientArray* arrays[3] = {&s.arrays.vertex, &s.arrays.normal, &s.arrays.texCoord};
+    // One upload of the bytes all enabled arrays span (the engine's interleave).
+    const unsigned char *low = nullptr, *high = nullptr;
+    for (const ClientArray* a : arrays) {
+        if (!a->enabled) continue;
+        const unsigned char* start = a->pointer + size_t(first) * size_t(a->stride);
+        const unsigned char* end = start + size_t(count - 1) * size_t(a->stride) + size_t(a->size) * sizeof(float);
+        low = low ? std::min(low, start) : start;
+        high = high ? std::max(high, end) : end;
+    }
+    if (!low || !prepare(false, low, size_t(high - low))) return;
+    const GLuint attributes[3] = {positionAttribute, normalAttribute, texCoordAttribute};
+    for (int i = 0; i < 3; ++i) {
+        const ClientArray& a = *arrays[i];
+        if (a.enabled) {
+            pointAttribute(attributes[i], a.size, size_t(a.pointer + size_t(first) * size_t(a.stride) - low), a.stride);
+            continue;
+        }
+        es.DisableVertexAttribArray(attributes[i]);
+        if (i == 1) es.VertexAttrib3fv(normalAttribute, s.normal.data());
+        if (i == 2) es.VertexAttrib2fv(texCoordAttribute, s.texCoord.data());
+    }
+    es.DisableVertexAttribArray(colourAttribute);
+    es.VertexAttrib4fv(colourAttribute, s.colour.data());
+    es.DrawArrays(esMode, 0, count);
 }
 
 void forgetStreamBuffer() { streamBuffer = 0; }

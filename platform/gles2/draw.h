@@ -11,6 +11,11 @@ namespace gles2 {
 // clipSpace the positions are in clip space already and no lighting applies.
 void drawVertices(GLenum esMode, const Vertex* vertices, size_t count, bool clipSpace = false);
 
+// Draws `count` vertices from `first` of the client's arrays (state().arrays)
+// as they are, each with the current colour and, where an array is off, the
+// current normal or texture coordinate: esMode is a triangle primitive.
+void drawClientArrays(GLenum esMode, GLint first, GLsizei count);
+
 // Forgets the stream buffer, for a new context.
 void forgetStreamBuffer();
 

@@ -25,7 +25,8 @@ namespace gles2 {
     X(GetShaderInfoLog, GETSHADERINFOLOG) X(GetShaderiv, GETSHADERIV) X(GetUniformLocation, GETUNIFORMLOCATION)       \
     X(LinkProgram, LINKPROGRAM) X(ShaderSource, SHADERSOURCE) X(Uniform1f, UNIFORM1F) X(Uniform1i, UNIFORM1I)         \
     X(Uniform2f, UNIFORM2F) X(Uniform3fv, UNIFORM3FV) X(Uniform4fv, UNIFORM4FV) X(UniformMatrix3fv, UNIFORMMATRIX3FV)  \
-    X(UniformMatrix4fv, UNIFORMMATRIX4FV) X(UseProgram, USEPROGRAM) X(VertexAttribPointer, VERTEXATTRIBPOINTER)
+    X(UniformMatrix4fv, UNIFORMMATRIX4FV) X(UseProgram, USEPROGRAM) X(VertexAttrib2fv, VERTEXATTRIB2FV)              \
+    X(VertexAttrib3fv, VERTEXATTRIB3FV) X(VertexAttrib4fv, VERTEXATTRIB4FV) X(VertexAttribPointer, VERTEXATTRIBPOINTER)
 
 struct EsCalls {
 #define HELIX7_ES_MEMBER_11(member, name) decltype(&::name) member;

@@ -29,7 +29,6 @@ varying float vFogDistance;
 uniform vec4 uMaterialAmbient, uMaterialDiffuse, uMaterialSpecular, uMaterialEmission, uSceneAmbient;
 uniform float uShininess;
 uniform int uColourMaterial; // 0 off, 1 ambient and diffuse, 2 ambient, 3 diffuse, 4 specular, 5 emission
-uniform int uLightCount;
 uniform vec4 uLightPosition[8], uLightAmbient[8], uLightDiffuse[8], uLightSpecular[8];
 uniform vec3 uLightAttenuation[8];
 
@@ -39,8 +38,7 @@ vec4 lit(vec3 eye, vec3 normal) {
     vec4 specular = uColourMaterial == 4 ? aColour : uMaterialSpecular;
     vec4 emission = uColourMaterial == 5 ? aColour : uMaterialEmission;
     vec3 colour = emission.rgb + ambient.rgb * uSceneAmbient.rgb;
-    for (int i = 0; i < 8; ++i) {
-        if (i >= uLightCount) break;
+    for (int i = 0; i < LIGHT_COUNT; ++i) {
         vec3 toLight;
         float attenuation = 1.0;
         if (uLightPosition[i].w != 0.0) {
@@ -136,11 +134,12 @@ void main() {
 }
 )";
 
-std::array<Program, 64> programs;
+std::array<Program, programCount> programs;
 
 std::string defines(unsigned features) {
     std::string text;
-    if (features & lightingFeature) text += "#define LIGHTING\n";
+    if (features & lightingFeature)
+        text += "#define LIGHTING\n#define LIGHT_COUNT " + std::to_string(features / lightCountUnit) + "\n";
     if (features & textureFeature) text += "#define TEXTURE\n";
     if (features & sphereMapFeature) text += "#define SPHERE_MAP\n";
     if (features & fogFeature) text += "#define FOG\n";
@@ -201,7 +200,6 @@ bool build(Program& p, unsigned features) {
     p.shininess = at("uShininess");
     p.sceneAmbient = at("uSceneAmbient");
     p.colourMaterial = at("uColourMaterial");
-    p.lightCount = at("uLightCount");
     p.lightPosition = at("uLightPosition");
     p.lightAmbient = at("uLightAmbient");
     p.lightDiffuse = at("uLightDiffuse");

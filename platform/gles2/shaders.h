@@ -13,6 +13,10 @@ enum Feature : unsigned {
     clipSpaceFeature = 16,  // positions already in clip space (wide lines' quads)
     clampFeature = 32,      // GL_CLAMP on a linearly filtered texture
 };
+// With lighting, the number of lights on times this joins the features: a
+// loop of a fixed count runs much faster than one that breaks (llvmpipe).
+constexpr unsigned lightCountUnit = 64;
+constexpr unsigned programCount = lightCountUnit * 9;
 
 // Where the vertex attributes are bound in every program.
 enum Attribute : GLuint { positionAttribute, colourAttribute, normalAttribute, texCoordAttribute };
@@ -21,7 +25,7 @@ struct Program {
     GLuint id = 0;
     GLint modelView, projection, normalMatrix;
     GLint materialAmbient, materialDiffuse, materialSpecular, materialEmission, shininess, sceneAmbient;
-    GLint colourMaterial, lightCount, lightPosition, lightAmbient, lightDiffuse, lightSpecular, lightAttenuation;
+    GLint colourMaterial, lightPosition, lightAmbient, lightDiffuse, lightSpecular, lightAttenuation;
     GLint fogColour, fogRange, texture, clamp;
 };
 
