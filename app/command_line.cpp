@@ -1,11 +1,13 @@
 #include "app/command_line.h"
 
+#include "app/renderer_option.h"
+
 #include <cstring>
 
-const char* const usageLine = "usage: helix7 [--window | --fullscreen | --desktop] [--size WxH] [DIR]\n";
+const char* const usageLine = "usage: helix7 [--window | --fullscreen | --desktop] [--size WxH] [--renderer gl|es2] [DIR]\n";
 
 const char* const helpText =
-    "usage: helix7 [--window | --fullscreen | --desktop] [--size WxH] [DIR]\n"
+    "usage: helix7 [--window | --fullscreen | --desktop] [--size WxH] [--renderer gl|es2] [DIR]\n"
     "\n"
     "Plays the presentation in DIR (default: the current directory), the folder\n"
     "that holds data/. Without options a start-up box comes first (Enter starts,\n"
@@ -21,6 +23,8 @@ const char* const helpText =
     "  --size WxH     render at W x H pixels, from 320x240 to 7680x4320, in a window\n"
     "                 (or with --fullscreen in that display mode); the picture keeps\n"
     "                 its 4:3 shape, centred between black bars\n"
+    "  --renderer R   gl: draw with the system's OpenGL (the default); es2: with\n"
+    "                 the engine's own OpenGL 1.1 on an OpenGL ES 2.0 context\n"
     "  --help         show this text\n"
     "  --version      show the version\n"
     "\n"
@@ -84,6 +88,9 @@ CommandLine parseCommandLine(int argc, const char* const argv[]) {
             if (i + 1 == argc) return badUsage("--size needs a value, WIDTHxHEIGHT");
             if (!parseRenderSize(argv[++i], commandLine.size, commandLine.error)) return badUsage(commandLine.error);
             sizeGiven = true;
+        } else if (std::strcmp(argument, "--renderer") == 0) {
+            if (i + 1 == argc) return badUsage("--renderer needs a value, gl or es2");
+            if (!parseRenderer(argv[++i], commandLine.openGlEs2, commandLine.error)) return badUsage(commandLine.error);
         } else {
             return badUsage(std::string("unknown option '") + argument + "'");
         }

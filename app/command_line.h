@@ -1,5 +1,5 @@
 // The player's command line:
-// helix7 [--window | --fullscreen | --desktop] [--size WxH] [DIR].
+// helix7 [--window | --fullscreen | --desktop] [--size WxH] [--renderer gl|es2] [DIR].
 // Parsing is kept apart from acting on it, so that it can be tested alone.
 #pragma once
 #include "app/render_size.h"
@@ -18,6 +18,7 @@ struct CommandLine {
     Request request = Request::play;
     DisplayChoice display = DisplayChoice::ask;
     RenderSize size{640, 480};  // of the window or the display mode
+    bool openGlEs2 = false;     // --renderer es2
     std::string directory;      // the presentation's folder; empty: the current directory
     std::string error;          // what is wrong with the arguments, for badUsage
 };

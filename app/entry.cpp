@@ -76,6 +76,7 @@ int play(const CommandLine& commandLine) {
     if (platform::endSignalReceived()) return exitEnded;
     displayOptions.width = commandLine.size.width;
     displayOptions.height = commandLine.size.height;
+    displayOptions.openGlEs2 = commandLine.openGlEs2;
     if (!openWindow(describeWindow("helix7", coverageFor(commandLine.display)),
                     asked ? ModeRefused::askForWindow : ModeRefused::fail))
         return asked ? exitEnded : exitCannotPlay;

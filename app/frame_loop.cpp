@@ -31,7 +31,7 @@
 #include "script/timeline.h"
 #include "text/console.h"
 
-#include <GL/gl.h>
+#include "platform/gl.h"
 
 void drawFrame(int32_t timeMs) {
     clearBars();

@@ -8,8 +8,7 @@
 #include "platform/message_box.h"
 #include "text/font.h"
 
-#include <GL/gl.h>
-#include <GL/glu.h>
+#include "platform/gl.h"
 
 #include <cstdio>
 
@@ -71,6 +70,7 @@ platform::WindowDescription describeWindow(const char* title, platform::Coverage
     description.height = displayOptions.height;
     description.coverage = coverage;
     description.pixelFormat.colourBits = displayOptions.colourBits;
+    description.renderer = displayOptions.openGlEs2 ? platform::Renderer::es2 : platform::Renderer::system;
     return description;
 }
 
@@ -90,6 +90,8 @@ bool openWindow(platform::WindowDescription description, ModeRefused whenRefused
         return false;
     }
     if (opened.failure != platform::OpenFailure::none) return failOpen(openFailureText(opened.failure));
+    if (!platform::useRenderer(description.renderer))
+        return failOpen("Can't Start The OpenGL ES 2.0 Renderer.");
     if (!initGLState()) return failOpen("Initialization Failed.");
     int drawableWidth = 0, drawableHeight = 0;
     platform::drawableSize(windowHandle, drawableWidth, drawableHeight);

@@ -14,7 +14,7 @@
 #include "app/window.h"
 #include "tools/h7/common/offscreen.h"
 
-#include <GL/gl.h>
+#include "platform/gl.h"
 
 #include <algorithm>
 #include <chrono>

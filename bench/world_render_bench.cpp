@@ -8,14 +8,15 @@
 //     (textured base, additive highlight), one glDrawArrays each.
 // Goal: render / limit <= 1.3. The renderer's former way, vertex by vertex
 // with the normals recomputed at every pass, is timed for the record.
+#include "app/renderer_option.h"
 #include "app/window.h"
 #include "media/texture.h"
 #include "tools/worldwriter/world_writer.h"
 #include "world/loader.h"
 #include "world/world.h"
+#include "media/display_options.h"
 
-#include <GL/gl.h>
-#include <GL/glu.h>
+#include "platform/gl.h"
 
 #include <algorithm>
 #include <chrono>
@@ -25,6 +26,7 @@
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -190,7 +192,13 @@ Timing median(std::vector<Timing> timings) {
 
 }  // namespace
 
-int main() {
+// world_render_bench [gl|es2]: the renderer, as the player's --renderer.
+int main(int argc, char** argv) {
+    std::string error;
+    if (argc > 2 || (argc == 2 && !parseRenderer(argv[1], displayOptions.openGlEs2, error))) {
+        std::fprintf(stderr, "usage: world_render_bench [gl|es2]\n%s\n", error.c_str());
+        return 2;
+    }
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     if (!openWindow(describeWindow("helix7 render bench", platform::Coverage::window))) return 1;
     makeTexture();
@@ -227,8 +235,8 @@ int main() {
     Timing renderMs = median(timings[0]), oneDrawMs = median(timings[1]), samePassesMs = median(timings[2]),
            immediateMs = median(timings[3]);
 
-    std::printf("world_render_bench: %zu triangles, 2 lights, diffuse map, 640 x 480, median of %d frames\n",
-                corners.size() / 3, runs);
+    std::printf("world_render_bench: %zu triangles, 2 lights, diffuse map, 640 x 480, median of %d frames, %s\n",
+                corners.size() / 3, runs, displayOptions.openGlEs2 ? "OpenGL 1.1 layer on ES 2.0" : "system OpenGL");
     std::printf("  %-40s %9s %9s\n", "", "cpu ms", "wall ms");
     std::printf("  %-40s %9.1f %9.1f\n", "World::render (vertex arrays)", renderMs.cpuMs, renderMs.wallMs);
     std::printf("  %-40s %9.1f %9.1f\n", "limit, one glDrawArrays", oneDrawMs.cpuMs, oneDrawMs.wallMs);

@@ -2,7 +2,7 @@
 
 #include "effects/plain_colour.h"
 
-#include <GL/gl.h>
+#include "platform/gl.h"
 
 #include <cmath>
 

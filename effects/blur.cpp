@@ -6,7 +6,7 @@
 
 #include "media/texture.h"
 
-#include <GL/gl.h>
+#include "platform/gl.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "effects/plain_colour.h"
 #include "media/picture_area.h"
 
-#include <GL/gl.h>
+#include "platform/gl.h"
 
 #include <cmath>
 

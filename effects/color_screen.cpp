@@ -2,7 +2,7 @@
 
 #include "effects/full_view_quad.h"
 
-#include <GL/gl.h>
+#include "platform/gl.h"
 
 void drawColorScreen(float red, float green, float blue, float value) {
     glLoadIdentity();

@@ -3,7 +3,7 @@
 // view under the 35-degree, 4:3 projection, so the blur layers and the
 // full-view picture share it.
 #pragma once
-#include <GL/gl.h>
+#include "platform/gl.h"
 
 constexpr GLfloat fullViewLeft = -0.552f;
 constexpr GLfloat fullViewBottom = -0.416f;

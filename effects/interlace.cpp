@@ -2,7 +2,7 @@
 
 #include "media/picture_area.h"
 
-#include <GL/gl.h>
+#include "platform/gl.h"
 
 namespace {
 

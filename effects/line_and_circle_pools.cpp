@@ -5,7 +5,7 @@
 
 #include "effects/plain_colour.h"
 
-#include <GL/gl.h>
+#include "platform/gl.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 #include "effects/plain_colour.h"
 #include "media/host.h"
 
-#include <GL/gl.h>
+#include "platform/gl.h"
 
 #include <cmath>
 

@@ -4,7 +4,7 @@
 
 #include "media/texture.h"
 
-#include <GL/gl.h>
+#include "platform/gl.h"
 
 namespace {
 

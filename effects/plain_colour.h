@@ -1,7 +1,7 @@
 // Flat drawing in the current colour: no texture, no lighting, no colour
 // tracking, no blending, both faces. The line and ring effects start from it.
 #pragma once
-#include <GL/gl.h>
+#include "platform/gl.h"
 
 inline void usePlainColour() {
     glDisable(GL_CULL_FACE);

@@ -11,7 +11,7 @@
 #include "script/loader.h"
 #include "tools/worldwriter/world_writer.h"
 
-#include <GL/gl.h>
+#include "platform/gl.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -9,6 +9,7 @@ struct DisplayOptions {
     int32_t height = 480;
     int32_t colourBits = 32;
     bool smallRenderTarget = true;   // render-target texture 256 x 256 (else 512 x 512)
+    bool openGlEs2 = false;          // draw through the OpenGL 1.1 layer on an ES 2.0 context
 };
 
 extern DisplayOptions displayOptions;

@@ -3,7 +3,7 @@
 #include "media/picture_area.h"
 #include "platform/file_write.h"
 
-#include <GL/gl.h>
+#include "platform/gl.h"
 
 #include <algorithm>
 #include <new>

@@ -6,7 +6,7 @@
 #include "platform/jpeg.h"
 #include "platform/message_box.h"
 
-#include <GL/glu.h>
+#include "platform/gl.h"
 
 #include <cstdio>
 #include <cstdlib>

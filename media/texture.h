@@ -1,7 +1,7 @@
 // JPEG files become mipmapped OpenGL textures filed under small texture
 // numbers (media/presentation_files.h): the fixed ones, then those loaded later.
 #pragma once
-#include <GL/gl.h>
+#include "platform/gl.h"
 
 #include "media/presentation_files.h"
 #include "platform/load_result.h"

@@ -5,6 +5,7 @@
 // (platform/README.md says what each does).
 #pragma once
 #include "platform/messages.h"
+#include "platform/renderer.h"
 
 namespace platform {
 
@@ -17,13 +18,14 @@ struct Window;
 // own resolution without switching its mode (width and height not used).
 enum class Coverage { window, fullscreen, desktop };
 
-// The drawing context the window gets: the desktop's OpenGL, or OpenGL ES 2.0.
-enum class Renderer { openGL, openGLES2 };
 
 struct PixelFormat {
     int colourBits = 32;
     int depthBits = 16;
     bool doubleBuffer = true;
+    // An OpenGL ES 2.0 context instead of the system's OpenGL, for the es2
+    // renderer (platform/gl.h). The Win32 backend has none.
+    bool openGlEs2 = false;
 };
 
 struct WindowDescription {
@@ -32,7 +34,7 @@ struct WindowDescription {
     int height = 480;
     Coverage coverage = Coverage::window;
     PixelFormat pixelFormat;
-    Renderer renderer = Renderer::openGL;
+    Renderer renderer = Renderer::system;  // the context it needs
     // Every message for the window goes here, as do those for no window
     // (a request to end the run).
     WindowProcedure procedure = nullptr;

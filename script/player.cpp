@@ -13,7 +13,7 @@
 #include "script/keywords.h"
 #include "world/world.h"
 
-#include <GL/gl.h>
+#include "platform/gl.h"
 
 #include <vector>
 

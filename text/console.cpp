@@ -3,7 +3,7 @@
 
 #include "text/font.h"
 
-#include <GL/gl.h>
+#include "platform/gl.h"
 
 #include <algorithm>
 #include <cstring>

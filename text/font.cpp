@@ -3,7 +3,7 @@
 
 #include "media/texture.h"
 
-#include <GL/gl.h>
+#include "platform/gl.h"
 
 #include <cstring>
 

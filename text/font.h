@@ -1,7 +1,7 @@
 // The bitmap font: texture 0 as a 16 x 16 grid of glyphs, one display list
 // each, printed on a 640 x 480 virtual screen (origin bottom left).
 #pragma once
-#include <GL/gl.h>
+#include "platform/gl.h"
 
 extern GLuint fontListBase;
 

@@ -5,7 +5,7 @@
 #include "world/body.h"
 #include "world/material.h"
 
-#include <GL/gl.h>
+#include "platform/gl.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The view through a world camera.
 #include "world/camera.h"
 
-#include <GL/glu.h>
+#include "platform/gl.h"
 
 // The camera's fov is not applied: the projection stays the window's.
 void Camera::look() {

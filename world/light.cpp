@@ -1,7 +1,7 @@
 // A world light handed to OpenGL.
 #include "world/light.h"
 
-#include <GL/gl.h>
+#include "platform/gl.h"
 
 bool Light::bound() const { return glLight >= GL_LIGHT1 && glLight <= GL_LIGHT7; }
 

@@ -17,7 +17,7 @@
 #include "world/world_file.h"
 #include "world/world_format.h"
 
-#include <GL/gl.h>
+#include "platform/gl.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -4,7 +4,7 @@
 #include "text/console.h"
 #include "world/world.h"
 
-#include <GL/gl.h>
+#include "platform/gl.h"
 
 #include <cstdio>
 

@@ -4,7 +4,7 @@
 
 #include "media/picture_area.h"
 
-#include <GL/gl.h>
+#include "platform/gl.h"
 
 #include <cstdint>
 #include <limits>

@@ -135,7 +135,7 @@ bool findDisplayMode(int width, int height, int bits, SDL_DisplayMode& found) {
 // it is asked for before.
 bool requestPixelFormat(const PixelFormat& format, Renderer renderer) {
     const int channelBits = format.colourBits >= 24 ? 8 : 5;
-    const bool es2 = renderer == Renderer::openGLES2;
+    const bool es2 = renderer == Renderer::es2;
     return SDL_GL_SetAttribute(SDL_GL_RED_SIZE, channelBits) == 0 &&
            SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, channelBits) == 0 &&
            SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, channelBits) == 0 &&
@@ -215,6 +215,8 @@ CloseFailures close(Window* window) {
 }
 
 void present(Window* window) { SDL_GL_SwapWindow(window->native); }
+
+void* glProcedure(const char* name) { return SDL_GL_GetProcAddress(name); }
 
 void drawableSize(Window* window, int& width, int& height) { SDL_GL_GetDrawableSize(window->native, &width, &height); }
 

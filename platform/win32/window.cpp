@@ -8,6 +8,8 @@
 
 #include <windows.h>
 
+#include <cstdio>
+
 namespace platform {
 
 struct Window {
@@ -118,7 +120,12 @@ OpenFailure openInto(Window& window, const WindowDescription& description) {
     window.deviceContext = GetDC(window.handle);
     if (!window.deviceContext) return OpenFailure::drawingSurface;
     if (!SetPixelFormat(window.deviceContext, format, &descriptor)) return OpenFailure::pixelFormatBinding;
-    if (description.renderer != Renderer::openGL) return OpenFailure::context;
+    // Drivers offer ES contexts through WGL_EXT_create_context_es2_profile,
+    // which this backend does not ask for.
+    if (description.renderer != Renderer::system) {
+        std::fprintf(stderr, "helix7: the OpenGL ES 2.0 renderer is not available on Windows\n");
+        return OpenFailure::context;
+    }
     window.context = wglCreateContext(window.deviceContext);
     if (!window.context) return OpenFailure::context;
     if (!wglMakeCurrent(window.deviceContext, window.context)) return OpenFailure::contextActivation;
@@ -163,6 +170,12 @@ void drawableSize(Window* window, int& width, int& height) {
     GetClientRect(window->handle, &client);
     width = int(client.right - client.left);
     height = int(client.bottom - client.top);
+}
+
+void* glProcedure(const char* name) {
+    // wglGetProcAddress knows only what opengl32.dll does not export itself.
+    if (PROC procedure = wglGetProcAddress(name)) return reinterpret_cast<void*>(procedure);
+    return reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("opengl32.dll"), name));
 }
 
 // Messages for a window go through the class's procedure, as in every Win32

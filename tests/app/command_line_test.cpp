@@ -15,6 +15,7 @@ struct Case {
     const char* error;
     int width = 640;
     int height = 480;
+    bool openGlEs2 = false;
 };
 
 void PrintTo(const Case& c, std::ostream* out) {
@@ -36,6 +37,7 @@ TEST_P(CommandLineTest, Parses) {
         EXPECT_EQ(parsed.directory, c.directory);
         EXPECT_EQ(parsed.size.width, c.width);
         EXPECT_EQ(parsed.size.height, c.height);
+        EXPECT_EQ(parsed.openGlEs2, c.openGlEs2);
     }
 }
 
@@ -79,6 +81,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{{"--size"}, bad, ask, "", "--size needs a value, WIDTHxHEIGHT"},
         Case{{"--size", "big"}, bad, ask, "", "bad size 'big': expected WIDTHxHEIGHT, for example 1920x1080"},
         Case{{"--size", "160x120"}, bad, ask, "", "size 160x120 out of range: from 320x240 to 7680x4320"},
+        Case{{"--renderer", "es2", "show"}, play, ask, "show", "", 640, 480, true},
+        Case{{"--renderer", "es2", "--renderer", "gl"}, play, ask, "", "", 640, 480, false},
+        Case{{"--renderer"}, bad, ask, "", "--renderer needs a value, gl or es2"},
+        Case{{"--renderer", "vulkan"}, bad, ask, "", "unknown renderer 'vulkan': gl or es2"},
         Case{{"one", "two"}, bad, ask, "", "more than one folder given: 'two'"},
         Case{{""}, bad, ask, "", "the folder name is empty"}));
 

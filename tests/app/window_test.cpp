@@ -4,7 +4,7 @@
 #include "media/display_options.h"
 #include "support/gl_test.h"
 
-#include <GL/gl.h>
+#include "platform/gl.h"
 
 #include <cmath>
 #include <string>

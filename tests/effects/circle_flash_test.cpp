@@ -2,7 +2,7 @@
 #include "effects/view_geometry.h"
 #include "support/gl_test.h"
 
-#include <GL/gl.h>
+#include "platform/gl.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "effects/line_and_circle_pools.h"
 #include "support/gl_test.h"
 
-#include <GL/gl.h>
+#include "platform/gl.h"
 
 #include <algorithm>
 #include <cstdint>

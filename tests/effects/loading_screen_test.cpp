@@ -3,7 +3,7 @@
 #include "effects/loading_screen.h"
 #include "support/gl_test.h"
 
-#include <GL/gl.h>
+#include "platform/gl.h"
 
 #include <ostream>
 

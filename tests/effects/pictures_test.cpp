@@ -7,7 +7,7 @@
 #include "media/texture.h"
 #include "support/gl_test.h"
 
-#include <GL/gl.h>
+#include "platform/gl.h"
 
 #include <functional>
 

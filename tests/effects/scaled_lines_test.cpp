@@ -7,7 +7,7 @@
 #include "support/gl_test.h"
 #include "support/scaled_picture.h"
 
-#include <GL/gl.h>
+#include "platform/gl.h"
 
 #include <functional>
 

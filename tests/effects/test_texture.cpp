@@ -2,7 +2,7 @@
 
 #include "media/texture.h"
 
-#include <GL/gl.h>
+#include "platform/gl.h"
 
 void makeTexture(int32_t number, int width, int height, const std::vector<Rgb>& texels) {
     std::vector<unsigned char> bytes;

@@ -14,7 +14,7 @@
 #include "support/frame_bytes.h"
 #include "support/jpeg_fixture.h"
 
-#include <GL/gl.h>
+#include "platform/gl.h"
 
 #include <functional>
 #include <ostream>

@@ -7,7 +7,7 @@
 #include "support/frame_bytes.h"
 #include "support/world_files.h"
 
-#include <GL/gl.h>
+#include "platform/gl.h"
 
 #include <ostream>
 #include <string>

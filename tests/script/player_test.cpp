@@ -7,7 +7,7 @@
 
 #include <gmock/gmock.h>
 
-#include <GL/gl.h>
+#include "platform/gl.h"
 
 #include <algorithm>
 #include <string>

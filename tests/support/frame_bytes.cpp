@@ -1,6 +1,6 @@
 #include "support/frame_bytes.h"
 
-#include <GL/gl.h>
+#include "platform/gl.h"
 
 namespace {
 

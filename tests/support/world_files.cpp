@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <GL/gl.h>
+#include "platform/gl.h"
 
 #include <fstream>
 #include <iterator>

@@ -11,6 +11,7 @@
 // from 0 writes there.
 #include "app/frame_loop.h"
 #include "app/render_size.h"
+#include "app/renderer_option.h"
 #include "app/seek.h"
 #include "app/startup.h"
 #include "app/window.h"
@@ -45,6 +46,7 @@ constexpr const char* about =
     "usage: h7 capture [-C DIR] [--size WxH] [--fps N] [--from MS] [--to MS]\n"
     "                  [--segment K/N] [--at MS[,MS...]] [--frames DIR]\n"
     "                  [--video FILE] [--lossless] [--console FILE]\n"
+    "                  [--renderer gl|es2]\n"
     "\n"
     "Renders the presentation in DIR (its data/ directory, as the player reads it)\n"
     "offscreen, without a display: frame i is drawn at presentation time\n"
@@ -74,6 +76,7 @@ struct CaptureOptions {
     int segment = 0;         // --segment K/N, K from 1; 0 for the whole range
     int segmentCount = 0;
     bool lossless = false;
+    bool openGlEs2 = false;  // --renderer es2
     std::vector<int64_t> at;  // ascending
     std::string framesDirectory;
     std::string videoFile;
@@ -161,6 +164,10 @@ std::optional<int> readOptions(int argc, char** argv, CaptureOptions& options) {
              "then decode to exactly the frames of one whole capture",
              options.lossless),
         path("--console", "FILE", "every line printed to the console, one per line", options.consoleFile),
+        custom("--renderer", "R",
+               "gl: draw with the system's OpenGL (the default); es2: with\n"
+               "the engine's own OpenGL 1.1 on an OpenGL ES 2.0 context",
+               [&](const char* value, std::string& error) { return parseRenderer(value, options.openGlEs2, error); }),
     };
     const Command command{.name = "capture", .about = about, .options = table, .after = after};
     if (const std::optional<int> status = readArguments(command, argc, argv)) return status;
@@ -333,6 +340,7 @@ int runCapture(int argc, char** argv) {
     platform::catchEndSignals();
     displayOptions.width = options.size.width;
     displayOptions.height = options.size.height;
+    displayOptions.openGlEs2 = options.openGlEs2;
     if (!openOffscreenContext()) return exitInputFailure;
     if (!loadPresentation()) {
         closeWindow();

@@ -18,7 +18,7 @@
 #include "tools/h7/common/options.h"
 #include "tools/h7/preview/preview_session.h"
 
-#include <GL/gl.h>
+#include "platform/gl.h"
 
 #include <algorithm>
 #include <chrono>

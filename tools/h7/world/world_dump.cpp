@@ -7,7 +7,7 @@
 #include "world/world.h"
 #include "world/world_format.h"
 
-#include <GL/gl.h>
+#include "platform/gl.h"
 
 #include <cstdio>
 #include <optional>

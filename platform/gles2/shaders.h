@@ -1,0 +1,38 @@
+// The fixed-function pipeline as shaders: one program for each combination of
+// the features a draw has on, built when first needed.
+#pragma once
+#include "platform/gl_calls.h"
+
+namespace gles2 {
+
+enum Feature : unsigned {
+    lightingFeature = 1,
+    textureFeature = 2,
+    sphereMapFeature = 4,
+    fogFeature = 8,
+    clipSpaceFeature = 16,  // positions already in clip space (wide lines' quads)
+    clampFeature = 32,      // GL_CLAMP on a linearly filtered texture
+};
+// With lighting, the number of lights on times this joins the features: a
+// loop of a fixed count runs much faster than one that breaks (llvmpipe).
+constexpr unsigned lightCountUnit = 64;
+constexpr unsigned programCount = lightCountUnit * 9;
+
+// Where the vertex attributes are bound in every program.
+enum Attribute : GLuint { positionAttribute, colourAttribute, normalAttribute, texCoordAttribute };
+
+struct Program {
+    GLuint id = 0;
+    GLint modelView, projection, normalMatrix;
+    GLint materialAmbient, materialDiffuse, materialSpecular, materialEmission, shininess, sceneAmbient;
+    GLint colourMaterial, lightPosition, lightAmbient, lightDiffuse, lightSpecular, lightAttenuation;
+    GLint fogColour, fogRange, texture, clamp;
+};
+
+// The program for `features`; null (after a message on standard error) when
+// it does not compile, which a context able to run ES 2.0 never does.
+const Program* program(unsigned features);
+// Forgets every program, for a new context.
+void forgetPrograms();
+
+}  // namespace gles2
