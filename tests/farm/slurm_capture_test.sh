@@ -10,7 +10,7 @@ repo=$(realpath "$here/../..")
 for program in sbatch slurmctld slurmd munged mungekey; do
     command -v "$program" >/dev/null || { echo "skipped: $program is not installed (make deps installs slurm-wlm and munge)"; exit 77; }
 done
-source "$here/slurm_cluster.sh"
+source "$repo/tools/farm/one_node_slurm.sh"
 source "$here/same_video.sh"
 work=$(mktemp -d)
 trap 'stopSlurm; rm -rf "$work"' EXIT

@@ -1,6 +1,8 @@
-# Sourced: a one-node Slurm cluster on this machine for the length of a test,
+# Sourced: a one-node Slurm cluster on this machine for as long as a script
+# runs (the farm test, the farm benchmark, an author trying slurm_capture.sh),
 # with nothing in /etc and no systemd: munged, slurmctld and slurmd started
-# from a private folder, the node on 127.0.0.1.
+# from a private folder, the node on 127.0.0.1. Run as root (slurmd starts
+# the jobs as their users).
 #   startSlurm CPUS   starts it and waits for the node to be idle; exports SLURM_CONF
 #   stopSlurm         ends it (also on EXIT once started)
 slurmPids=()
