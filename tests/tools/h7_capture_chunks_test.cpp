@@ -10,24 +10,15 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace {
 
-// A show whose frames all differ (a fading sky, a seeded pool of circles)
-// over a loud 4 s tone, so a lost, repeated or changed frame and a hole in the
-// sound all show.
+// The moving show over a loud 4 s tone, so that a hole in the sound shows too.
 std::string movingShowWithTone(const std::string& name) {
-    const std::string dir = makeDataDirectory(name);
-    writeText(dir + "/data/errortest.qms",
-              "createColorRGB 0 : 255 200 0\n"
-              "createColorRGB 1 : 0 0 0\n"
-              "createColorRGB 2 : 40 90 255\n"
-              "interpolateColor 1 : 2 0 : 0 3\n"
-              "backgroundSun 0 3 : 1 0 : 0.3\n"
-              "resetCircleSpekakel 0 0 0 -3\n"
-              "drawCircleSpektakel 0 3 20 0 0.8\n");
+    const std::string dir = movingShow(name);
     EXPECT_TRUE(writeToneMp3(dir + "/data/1.mp3", 4.0));
     return dir;
 }
@@ -37,10 +28,6 @@ std::string shellOutput(const std::string& command) {
     const std::string out = testDirectory() + "shell-output.txt";
     EXPECT_EQ(runShellCommand(command + " > '" + out + "'"), 0) << command;
     return readText(out);
-}
-
-std::string frameDigests(const std::string& video) {
-    return shellOutput("ffmpeg -v error -i '" + video + "' -map 0:v -f framemd5 - | grep -v '^#' | cut -d, -f6");
 }
 
 // Each stream's type, start and duration, one line each.
@@ -91,9 +78,10 @@ void expectSameSound(const std::vector<int16_t>& joined, const std::vector<int16
 // The joined video against one capture: the same frames, both streams from 0
 // with the same durations, the same sound without a dip.
 void expectOneCapture(const std::string& joined, const std::string& one) {
-    const std::string digests = frameDigests(one);
+    const std::string directory = std::filesystem::path(one).parent_path().string();
+    const std::string digests = frameDigests(one, directory);
     EXPECT_EQ(std::count(digests.begin(), digests.end(), '\n'), 51) << "0 to 2500 ms at 20 fps";
-    EXPECT_EQ(frameDigests(joined), digests);
+    EXPECT_EQ(frameDigests(joined, directory), digests);
     const std::string joinedStreams = streams(joined);
     EXPECT_EQ(joinedStreams, streams(one));
     EXPECT_NE(joinedStreams.find("codec_type=video|start_time=0.000000|"), std::string::npos) << joinedStreams;
@@ -131,8 +119,8 @@ TEST(H7CaptureChunks, JobsTwoIsOneCapture) {
     const H7Result jobs = runH7("capture " + span + " --jobs 2 --chunk-length 1 --video jobs.mp4", dir);
     ASSERT_EQ(jobs.status, 0) << jobs.err;
     EXPECT_NE(jobs.err.find("h7: chunk 3 of 3 done"), std::string::npos) << jobs.err;
-    expectOneCapture(dir + "/jobs.mp4", dir + "/one.mp4");
     EXPECT_EQ(fileNames(dir), (std::vector<std::string>{"data", "jobs.mp4", "one.mp4"})) << "no chunks left behind";
+    expectOneCapture(dir + "/jobs.mp4", dir + "/one.mp4");
 }
 
 TEST(H7CaptureChunks, ArgumentsThatCannotWorkAreRefused) {

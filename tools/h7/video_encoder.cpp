@@ -17,13 +17,7 @@ std::vector<std::string> ffmpegArguments(const VideoRequest& r) {
     std::vector<std::string> args = {"ffmpeg", "-hide_banner", "-loglevel", "error", "-nostdin", "-y",
                                      "-f", "rawvideo", "-pix_fmt", "rgb24", "-s", size,
                                      "-framerate", std::to_string(r.framesPerSecond), "-i", "pipe:0"};
-    if (hasSound(r)) {
-        const std::vector<std::string> input = soundInputArguments(r.soundRate);
-        const std::vector<std::string> encoder = soundEncoderArguments();
-        args.insert(args.end(), input.begin(), input.end());
-        args.insert(args.end(), {"-map", "0:v", "-map", "1:a"});
-        args.insert(args.end(), encoder.begin(), encoder.end());
-    }
+    if (hasSound(r)) addSoundArguments(args, r.soundRate);
     // The frames come as OpenGL reads them, bottom row first: vflip only
     // turns the rows' order around in the scaler's view, without a copy.
     // x264's fastest preset: on the sample show it takes half the processor

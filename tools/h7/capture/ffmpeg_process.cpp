@@ -14,12 +14,12 @@ constexpr int soundDescriptor = 3;
 
 }  // namespace
 
-std::vector<std::string> soundInputArguments(int rate) {
+void addSoundArguments(std::vector<std::string>& arguments, int rate) {
     const char* samples = std::endian::native == std::endian::little ? "s16le" : "s16be";
-    return {"-f", samples, "-ar", std::to_string(rate), "-ac", "2", "-i", "pipe:" + std::to_string(soundDescriptor)};
+    arguments.insert(arguments.end(), {"-f", samples, "-ar", std::to_string(rate), "-ac", "2",
+                                       "-i", "pipe:" + std::to_string(soundDescriptor),
+                                       "-map", "0:v", "-map", "1:a", "-c:a", "aac", "-b:a", "192k"});
 }
-
-std::vector<std::string> soundEncoderArguments() { return {"-c:a", "aac", "-b:a", "192k"}; }
 
 pid_t startFfmpeg(const std::vector<std::string>& arguments, int input, int sound, const std::string& output) {
     std::vector<char*> argv;

@@ -6,11 +6,11 @@
 #include <sys/types.h>
 #include <vector>
 
-// The arguments that read interleaved 16-bit stereo at `rate` from
-// descriptor 3 (the `sound` given to startFfmpeg) as the next input.
-std::vector<std::string> soundInputArguments(int rate);
-// How the sound is encoded: AAC, which MP4 players take everywhere.
-std::vector<std::string> soundEncoderArguments();
+// The arguments, after the picture's input, that add the sound: interleaved
+// 16-bit stereo at `rate` read from descriptor 3 (the `sound` given to
+// startFfmpeg), encoded as AAC, which MP4 players take everywhere, and
+// mapped beside the first input's pictures.
+void addSoundArguments(std::vector<std::string>& arguments, int rate);
 
 // Starts ffmpeg with `arguments` (the first being "ffmpeg"); `input` becomes
 // its standard input and `sound` descriptor 3, either -1 for none. The

@@ -28,13 +28,7 @@ bool writeChunkList(const std::vector<std::string>& chunks, std::FILE* list) {
 std::vector<std::string> ffmpegArguments(const JoinRequest& r, const std::string& listPath) {
     std::vector<std::string> args = {"ffmpeg", "-hide_banner", "-loglevel", "error", "-nostdin", "-y",
                                      "-f", "concat", "-safe", "0", "-i", listPath};
-    if (hasSound(r)) {
-        const std::vector<std::string> input = soundInputArguments(r.soundRate);
-        const std::vector<std::string> encoder = soundEncoderArguments();
-        args.insert(args.end(), input.begin(), input.end());
-        args.insert(args.end(), {"-map", "0:v", "-map", "1:a"});
-        args.insert(args.end(), encoder.begin(), encoder.end());
-    }
+    if (hasSound(r)) addSoundArguments(args, r.soundRate);
     args.insert(args.end(), {"-c:v", "copy", "-movflags", "+faststart", r.outputFile});
     return args;
 }
