@@ -53,6 +53,7 @@ if command -v parallel >/dev/null; then
 fi
 if command -v slurmctld >/dev/null && [ "$(id -u)" = 0 ]; then
     source "$repo/tools/farm/one_node_slurm.sh"
+    trap 'stopSlurm; rm -rf "$scratch"' EXIT
     startSlurm "$(nproc)"
     slurm=$(H7=$h7 timed "$repo/tools/farm/slurm_capture.sh" --wait "$scratch/slurm.mp4" "${options[@]}")
     report "Slurm array on one node" "${slurm%% *}" "$base"

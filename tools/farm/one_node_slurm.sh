@@ -4,7 +4,7 @@
 # from a private folder, the node on 127.0.0.1. Run as root (slurmd starts
 # the jobs as their users).
 #   startSlurm CPUS   starts it and waits for the node to be idle; exports SLURM_CONF
-#   stopSlurm         ends it (also on EXIT once started)
+#   stopSlurm         ends it; put it in the caller's EXIT trap
 slurmPids=()
 slurmDir=
 
@@ -45,7 +45,6 @@ NodeName=localhost NodeAddr=127.0.0.1 CPUs=$cpus State=UNKNOWN
 PartitionName=test Nodes=localhost Default=YES MaxTime=INFINITE State=UP
 CONF
     export SLURM_CONF=$slurmDir/slurm.conf
-    trap stopSlurm EXIT
     for _ in $(seq 50); do [ -S "$slurmDir/munge/socket" ] && break; sleep 0.1; done
     slurmctld -D -f "$SLURM_CONF" >/dev/null 2>&1 &
     slurmPids+=($!)
@@ -68,4 +67,5 @@ stopSlurm() {
     for pid in "${slurmPids[@]}"; do wait "$pid" 2>/dev/null; done
     rm -rf "$slurmDir"
     slurmDir=
+    return 0
 }
