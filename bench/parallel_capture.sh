@@ -1,40 +1,76 @@
 #!/usr/bin/env bash
-# Parallel capture of the sample presentation: how soon a capture from late in
-# the show writes its first frame, and one whole capture against N segments
-# captured side by side (xargs -P) and joined with ffmpeg's concat, with a
-# check that the joined video decodes to the same frames.
+# Capture at scale on this machine: one capture against the same capture cut
+# into chunks and run by `h7 capture --jobs N`, by a Slurm array job on a
+# one-node cluster started here (root and slurm-wlm needed, else left out) and
+# by GNU parallel, each joined; then what a chunk costs (the replay to its
+# start, loading, the encoder's start) against its length.
 #
-#   bench/parallel_capture.sh [H7] [N] [TO_MS] [FPS]
-#       (defaults: the h7 beside this build, the number of cores, 186000, 30)
+#   bench/parallel_capture.sh [H7] [TO_MS] [SIZE] [FPS] [N]
+#       (defaults: the h7 beside this build, 186000, 1280x960, 30, the number of cores)
 #
-# Run it from the repository root on an optimised build (make build).
+# Run it from the repository root on an optimised build (make build). Wall
+# times are only meaningful on a machine nobody else is using: the load
+# average is printed before and after, and the processor time beside each
+# figure that has one.
 set -euo pipefail
 h7=$(realpath "${1:-$(dirname "$0")/../h7}")
-n=${2:-$(nproc)}
-to=${3:-186000}
+to=${2:-186000}
+size=${3:-1280x960}
 fps=${4:-30}
+n=${5:-$(nproc)}
+repo=$PWD
+[ -x "$repo/tools/farm/slurm_capture.sh" ] || { echo "$0: run it from the repository root" >&2; exit 2; }
 scratch=$(mktemp -d /dev/shm/h7-parallel.XXXXXX)
 trap 'rm -rf "$scratch"' EXIT
+options=(-C "$repo" --size "$size" --fps "$fps" --to "$to")
 
-seconds() { local TIMEFORMAT=%R; { time "$@" >/dev/null 2>"$scratch/err"; } 2>&1 || { cat "$scratch/err" >&2; exit 1; }; }
+# "WALL CPU" of a command (CPU: its own and its children's, user and system).
+timed() {
+    local TIMEFORMAT='%R %U %S' times
+    times=$({ time "$@" >/dev/null 2>"$scratch/err"; } 2>&1) || { cat "$scratch/err" >&2; exit 1; }
+    awk '{ printf "%s %.1f\n", $1, $2 + $3 }' <<<"$times"
+}
+report() {  # report LABEL "WALL CPU" [BASE_WALL]
+    awk -v label="$1" -v base="${3:-}" '{
+        printf "  %-34s %7.1f s", label, $1
+        if ($2 != "") printf "   cpu %7.1f s", $2
+        if (base != "") printf "   speed-up %.2f x", base / $1
+        printf "\n" }' <<<"$2"
+}
 
+echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg)   ($(nproc) cores)"
 echo "capture start: the first frame of a capture from 180 s (loading included)"
-echo "  --at 180000: $(seconds "$h7" capture --fps 60 --at 180000 --frames "$scratch/start") s"
+report "--at 180000" "$(timed "$h7" capture -C "$repo" --fps 60 --at 180000 --frames "$scratch/start")"
 
-echo "$((to / 1000)) s at $fps fps, lossless video, $(nproc) cores"
-single=$(seconds "$h7" capture --fps "$fps" --to "$to" --lossless --video "$scratch/single.mp4")
-echo "  one capture:             $single s"
-parallel=$(seconds bash -c "
-    seq 1 $n | xargs -P $n -I K '$h7' capture --fps $fps --to $to --lossless --segment K/$n --video '$scratch/part-K.mp4'
-    for k in \$(seq 1 $n); do echo \"file '$scratch/part-\$k.mp4'\"; done > '$scratch/parts.txt'
-    ffmpeg -v error -f concat -safe 0 -i '$scratch/parts.txt' -c copy '$scratch/joined.mp4'")
-echo "  $n segments in parallel:  $parallel s (joined)"
-awk -v a="$single" -v b="$parallel" 'BEGIN { printf "  speed-up %.2f x\n", a / b }'
-
-digests() { ffmpeg -v error -i "$1" -map 0:v -f framemd5 - | grep -v '^#' | awk -F, '{ print $NF }'; }
-if cmp -s <(digests "$scratch/single.mp4") <(digests "$scratch/joined.mp4"); then
-    echo "  the joined video decodes to the frames of the single capture ($(digests "$scratch/joined.mp4" | wc -l) frames)"
-else
-    echo "  THE JOINED VIDEO DIFFERS from the single capture" >&2
-    exit 1
+echo "$((to / 1000)) s of the sample show at $size, $fps fps, video"
+one=$(timed "$h7" capture "${options[@]}" --video "$scratch/one.mp4")
+report "one capture" "$one"
+base=${one%% *}
+report "--jobs $n (chunks of 10 s)" "$(timed "$h7" capture "${options[@]}" --jobs "$n" --video "$scratch/jobs.mp4")" "$base"
+if command -v parallel >/dev/null; then
+    report "GNU parallel, $n jobs" "$(H7=$h7 PARALLEL_OPTIONS="--jobs $n" timed "$repo/tools/farm/parallel_capture.sh" \
+        "$scratch/parallel.mp4" "${options[@]}")" "$base"
 fi
+if command -v slurmctld >/dev/null && [ "$(id -u)" = 0 ]; then
+    source "$repo/tools/farm/one_node_slurm.sh"
+    trap 'stopSlurm; rm -rf "$scratch"' EXIT
+    startSlurm "$(nproc)"
+    slurm=$(H7=$h7 timed "$repo/tools/farm/slurm_capture.sh" --wait "$scratch/slurm.mp4" "${options[@]}")
+    report "Slurm array on one node" "${slurm%% *}" "$base"
+    stopSlurm
+fi
+
+# One worker, so the processor time is the chunks' own: its growth over one
+# capture's, spread over the chunks, is what each chunk costs.
+echo "chunk length against overhead: 30 s at 640x480, 60 fps, one chunk at a time"
+short=(-C "$repo" --size 640x480 --fps 60 --to 29999)
+whole=$(timed "$h7" capture "${short[@]}" --video "$scratch/whole.mp4")
+report "one capture" "$whole"
+for length in 1 2 5 10; do
+    chunked=$(timed "$h7" capture "${short[@]}" --jobs 1 --chunk-length "$length" --video "$scratch/chunked.mp4")
+    awk -v label="chunks of $length s" -v whole="$whole" -v count=$((30 / length)) '{
+        split(whole, w, " ")
+        printf "  %-34s %7.1f s   cpu %7.1f s   %.2f cpu-s per chunk over one capture\n",
+            label, $1, $2, ($2 - w[2]) / count }' <<<"$chunked"
+done
+echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"

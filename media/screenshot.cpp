@@ -18,7 +18,7 @@ std::string ppmHeader(int width, int height) {
 
 void writePpmHeader(std::FILE* file, int width, int height) { std::fputs(ppmHeader(width, height).c_str(), file); }
 
-void readFrame(unsigned char* rgb, int width, int height) {
+void readFrameBottomRowFirst(unsigned char* rgb, int width, int height) {
     // Rows are packed without padding: under the default alignment of 4 a row
     // of width x 3 bytes would be padded and the last rows written past `rgb`.
     GLint alignment = 4;
@@ -26,6 +26,10 @@ void readFrame(unsigned char* rgb, int width, int height) {
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb);
     glPixelStorei(GL_PACK_ALIGNMENT, alignment);
+}
+
+void readFrame(unsigned char* rgb, int width, int height) {
+    readFrameBottomRowFirst(rgb, width, height);
     // OpenGL gives the bottom row first; files and videos start at the top.
     const size_t rowBytes = size_t(width) * 3;
     for (int top = 0, bottom = height - 1; top < bottom; ++top, --bottom)

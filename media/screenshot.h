@@ -18,3 +18,5 @@ void writePpmHeader(std::FILE* file, int width, int height);
 // Reads width x height RGB pixels from the current read buffer into `rgb`
 // (width x height x 3 bytes), top row first.
 void readFrame(unsigned char* rgb, int width, int height);
+// The same rows as OpenGL gives them, bottom row first, without turning them.
+void readFrameBottomRowFirst(unsigned char* rgb, int width, int height);

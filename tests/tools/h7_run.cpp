@@ -1,5 +1,6 @@
 #include "tools/h7_run.h"
 
+#include "support/mp3_fixture.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -45,4 +46,32 @@ H7Result runH7(const std::string& arguments, const std::string& directory, const
     result.out = readText(out);
     result.err = readText(err);
     return result;
+}
+
+std::string movingShow(const std::string& name) {
+    const std::string dir = makeDataDirectory(name);
+    writeText(dir + "/data/errortest.qms",
+              "createColorRGB 0 : 255 200 0\n"
+              "createColorRGB 1 : 0 0 0\n"
+              "createColorRGB 2 : 40 90 255\n"
+              "interpolateColor 1 : 2 0 : 0 3\n"
+              "backgroundSun 0 3 : 1 0 : 0.3\n"
+              "resetCircleSpekakel 0 0 0 -3\n"
+              "drawCircleSpektakel 0 3 20 0 0.8\n");
+    return dir;
+}
+
+// Decoded frames of a video, one MD5 per frame.
+std::string frameDigests(const std::string& video, const std::string& directory) {
+    const std::string digests = directory + "/" + std::filesystem::path(video).stem().string() + ".md5";
+    const std::string command = "ffmpeg -v error -i '" + video + "' -map 0:v -f framemd5 '" + digests + "'";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    std::string lines;
+    for (std::string text = readText(digests); !text.empty();) {
+        const size_t end = text.find('\n');
+        const std::string line = text.substr(0, end);
+        if (!line.empty() && line[0] != '#') lines += line.substr(line.rfind(',') + 1) + "\n";
+        text = end == std::string::npos ? "" : text.substr(end + 1);
+    }
+    return lines;
 }

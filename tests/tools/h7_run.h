@@ -18,3 +18,10 @@ std::string readText(const std::string& path);
 // The names of the files in `dir`, sorted.
 std::vector<std::string> fileNames(const std::string& dir);
 void writeText(const std::string& path, const std::string& text);
+
+// A small show in a fresh directory whose frames all differ (a fading sky, a
+// seeded pool of circles): a lost, repeated or changed frame shows.
+std::string movingShow(const std::string& name);
+// The decoded frames of a video, one MD5 per frame and line (ffmpeg's
+// framemd5, kept in `directory`).
+std::string frameDigests(const std::string& video, const std::string& directory);

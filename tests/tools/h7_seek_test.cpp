@@ -58,21 +58,6 @@ TEST(H7Seek, ACaptureFromLateInTheShowMatchesTheWholeRun) {
     EXPECT_EQ(expectSameFrames(late, drawn), 73u);
 }
 
-// A small show whose frames change in every frame: the pieces must neither
-// lose nor repeat one.
-std::string movingShow(const std::string& name) {
-    const std::string dir = makeDataDirectory(name);
-    writeText(dir + "/data/errortest.qms",
-              "createColorRGB 0 : 255 200 0\n"
-              "createColorRGB 1 : 0 0 0\n"
-              "createColorRGB 2 : 40 90 255\n"
-              "interpolateColor 1 : 2 0 : 0 3\n"
-              "backgroundSun 0 3 : 1 0 : 0.3\n"
-              "resetCircleSpekakel 0 0 0 -3\n"
-              "drawCircleSpektakel 0 3 20 0 0.8\n");
-    return dir;
-}
-
 TEST(H7Seek, SegmentsHoldEveryFrameOfTheWholeRangeOnce) {
     const std::string dir = movingShow("segments");
     const H7Result whole = runH7("capture --fps 20 --from 100 --to 2999 --frames whole", dir);
@@ -87,21 +72,6 @@ TEST(H7Seek, SegmentsHoldEveryFrameOfTheWholeRangeOnce) {
     ASSERT_EQ(names.size(), 58u) << "frames 100 to 2950 ms";
     EXPECT_EQ(fileNames(dir + "/pieces"), names);
     EXPECT_EQ(expectSameFrames(dir + "/pieces", dir + "/whole"), names.size());
-}
-
-// Decoded frames of a video, one MD5 per frame.
-std::string frameDigests(const std::string& video, const std::string& directory) {
-    const std::string digests = directory + "/" + fs::path(video).stem().string() + ".md5";
-    const std::string command = "ffmpeg -v error -i '" + video + "' -map 0:v -f framemd5 '" + digests + "'";
-    EXPECT_EQ(std::system(command.c_str()), 0) << command;
-    std::string lines;
-    for (std::string text = readText(digests); !text.empty();) {
-        const size_t end = text.find('\n');
-        const std::string line = text.substr(0, end);
-        if (!line.empty() && line[0] != '#') lines += line.substr(line.rfind(',') + 1) + "\n";
-        text = end == std::string::npos ? "" : text.substr(end + 1);
-    }
-    return lines;
 }
 
 TEST(H7Seek, LosslessSegmentsJoinedByFfmpegAreTheSingleCapture) {

@@ -12,6 +12,9 @@ constexpr int exitStopped = 3;
 
 // The most frames per second of presentation time a capture or preview draws.
 constexpr int maxFramesPerSecond = 1000;
+// The latest time a capture takes: the frame after it must still fit the
+// clock's 32 bits.
+constexpr int64_t maxCaptureTimeMs = INT32_MAX - 1000;
 
 int runWorldDump(int argc, char** argv);
 int runWorldImport(int argc, char** argv);
@@ -19,6 +22,7 @@ int runCheck(int argc, char** argv);
 int runCapture(int argc, char** argv);
 int runPreview(int argc, char** argv);
 int runTimeline(int argc, char** argv);
+int runJoin(int argc, char** argv);
 
 // Makes DIRECTORY, the presentation's folder, the working directory, whose
 // data/ the engine reads; false after saying why it could not.

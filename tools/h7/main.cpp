@@ -23,6 +23,8 @@ constexpr const char* usage =
     "                            convert a 3D model (OBJ, glTF, 3DS, PLY, ...) into a world file\n"
     "  check [SCRIPT]            report every problem of a scene script (default data/errortest.qms)\n"
     "  capture [OPTIONS]         render the presentation offline to pictures or a video\n"
+    "  join --video FILE CHUNK...\n"
+    "                            join a capture's chunk videos, with the sound of the whole span\n"
     "  preview [DIR] [OPTIONS]   play the presentation in a window, seek, reload on change\n"
     "  timeline [SCRIPT] -o FILE draw the presentation's events over its soundtrack (SVG)\n"
     "\n"
@@ -71,6 +73,7 @@ int main(int argc, char** argv) {
     if (std::strcmp(command, "world") == 0) return runWorld(argc - 2, argv + 2);
     if (std::strcmp(command, "check") == 0) return runCheck(argc - 2, argv + 2);
     if (std::strcmp(command, "capture") == 0) return runCapture(argc - 2, argv + 2);
+    if (std::strcmp(command, "join") == 0) return runJoin(argc - 2, argv + 2);
     if (std::strcmp(command, "preview") == 0) return runPreview(argc - 2, argv + 2);
     if (std::strcmp(command, "timeline") == 0) return runTimeline(argc - 2, argv + 2);
     char message[200];

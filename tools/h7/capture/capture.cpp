@@ -23,6 +23,9 @@
 #include "media/soundtrack_file.h"
 #include "platform/end_signals.h"
 #include "text/console.h"
+#include "tools/h7/capture/capture_jobs.h"
+#include "tools/h7/capture/chunk.h"
+#include "tools/h7/capture/frame_pipeline.h"
 #include "tools/h7/capture/progress_line.h"
 #include "tools/h7/capture/video_encoder.h"
 #include "tools/h7/commands.h"
@@ -44,9 +47,9 @@ namespace {
 
 constexpr const char* about =
     "usage: h7 capture [-C DIR] [--size WxH] [--fps N] [--from MS] [--to MS]\n"
-    "                  [--segment K/N] [--at MS[,MS...]] [--frames DIR]\n"
-    "                  [--video FILE] [--lossless] [--console FILE]\n"
-    "                  [--renderer gl|es2]\n"
+    "                  [--segment K/N] [--chunk K --chunk-length S] [--jobs N]\n"
+    "                  [--at MS[,MS...]] [--frames DIR] [--video FILE] [--lossless]\n"
+    "                  [--console FILE] [--renderer gl|es2]\n"
     "\n"
     "Renders the presentation in DIR (its data/ directory, as the player reads it)\n"
     "offscreen, without a display: frame i is drawn at presentation time\n"
@@ -64,9 +67,6 @@ constexpr const char* after =
     "written until then is complete (the video holds every frame drawn, with the\n"
     "sound of the whole span asked for), and the exit status is 3.\n";
 
-// The frame after the last time must still fit the clock's 32 bits.
-constexpr int64_t maxTimeMs = INT32_MAX - 1000;
-
 struct CaptureOptions {
     std::string directory = ".";
     RenderSize size{640, 480};
@@ -75,6 +75,9 @@ struct CaptureOptions {
     int64_t toMs = showEndMs;
     int segment = 0;         // --segment K/N, K from 1; 0 for the whole range
     int segmentCount = 0;
+    int chunk = 0;  // --chunk K, K from 1; 0 for no chunk
+    int chunkSeconds = 0;
+    int jobs = 0;   // 0: this process captures
     bool lossless = false;
     bool openGlEs2 = false;  // --renderer es2
     std::vector<int64_t> at;  // ascending
@@ -89,7 +92,7 @@ bool parseTimes(const char* text, std::vector<int64_t>& times) {
     for (;;) {
         const size_t comma = list.find(',', begin);
         int64_t time = 0;
-        if (!parseNumber(list.substr(begin, comma - begin).c_str(), 0, maxTimeMs, time)) return false;
+        if (!parseNumber(list.substr(begin, comma - begin).c_str(), 0, maxCaptureTimeMs, time)) return false;
         times.push_back(time);
         if (comma == std::string::npos) break;
         begin = comma + 1;
@@ -124,6 +127,35 @@ void narrowToSegment(CaptureOptions& options) {
     if (k < n) options.toMs = end - 1;
 }
 
+// --chunk and --jobs against the rest; a chunk narrows the span to its own.
+int checkChunkOptions(CaptureOptions& options) {
+    if (options.jobs > 0) {
+        if (options.videoFile.empty()) return usageError("capture", "--jobs writes a video: --video FILE is missing");
+        if (options.chunk > 0 || options.segment > 0 || !options.at.empty() || !options.framesDirectory.empty() ||
+            !options.consoleFile.empty())
+            return usageError("capture", "--jobs captures the whole span into --video only (no --chunk, --segment, "
+                                         "--at, --frames or --console)");
+        if (options.chunkSeconds == 0) options.chunkSeconds = 10;
+        return exitSuccess;
+    }
+    if ((options.chunk > 0) != (options.chunkSeconds > 0))
+        return usageError("capture", "--chunk K and --chunk-length S go together");
+    if (options.chunk == 0) return exitSuccess;
+    if (options.segment > 0) return usageError("capture", "--chunk and --segment cannot be combined");
+    const TimeSpan whole{options.fromMs, options.toMs};
+    const int64_t lengthMs = int64_t(options.chunkSeconds) * 1000;
+    if (options.chunk > chunkCount(whole, lengthMs)) {
+        const std::string message = "there is no chunk " + std::to_string(options.chunk) + ": --from to --to holds " +
+                                    std::to_string(chunkCount(whole, lengthMs)) + " chunks of " +
+                                    std::to_string(options.chunkSeconds) + " s";
+        return usageError("capture", message.c_str());
+    }
+    const TimeSpan span = chunkSpan(whole, options.chunk, lengthMs);
+    options.fromMs = span.fromMs;
+    options.toMs = span.toMs;
+    return exitSuccess;
+}
+
 // A path given on the command line, as fromStartDirectory makes it.
 Option path(const char* name, const char* valueName, const char* help, std::string& target) {
     return custom(name, valueName, help, [&target](const char* value, std::string&) {
@@ -143,15 +175,27 @@ std::optional<int> readOptions(int argc, char** argv, CaptureOptions& options) {
                [&](const char* value, std::string& error) { return parseRenderSize(value, options.size, error); }),
         number("--fps", "N", "frames per second of presentation time, 1 to 1000 (default 60)", 1, maxFramesPerSecond,
                options.framesPerSecond),
-        number("--from", "MS", "write no frame before this time (default 0)", 0, maxTimeMs, options.fromMs),
+        number("--from", "MS", "write no frame before this time (default 0)", 0, maxCaptureTimeMs, options.fromMs),
         number("--to", "MS",
                "the last time written (default 186000, the end of the show;\n"
                "later frames show what the player never draws)",
-               0, maxTimeMs, options.toMs),
+               0, maxCaptureTimeMs, options.toMs),
         custom("--segment", "K/N",
                "only the K-th of N equal time ranges of --from to --to, for\n"
                "capturing in parallel and joining the pieces (see README)",
                [&](const char* value, std::string&) { return parseSegment(value, options); }),
+        number("--chunk", "K",
+               "only the K-th (from 1) span of --chunk-length S whole seconds\n"
+               "from --from on (the last one ends at --to); its video has\n"
+               "no sound: h7 join adds the sound of the whole span once",
+               1, 1000000, options.chunk),
+        number("--chunk-length", "S", "the length of a chunk in whole seconds", 1, 1000000, options.chunkSeconds),
+        number("--jobs", "N",
+               "capture in chunks (--chunk-length, default 10 s) with N\n"
+               "captures at a time on this machine, each drawing with its\n"
+               "share of the cores, and join them into --video; the\n"
+               "chunks' lines go to logs beside the video",
+               1, 64, options.jobs),
         custom("--at", "MS,...", "write only the first frame at or after each time",
                [&](const char* value, std::string&) { return parseTimes(value, options.at); }),
         path("--frames", "DIR", "write frames as binary PPM, named by time: DIR/0012000.ppm", options.framesDirectory),
@@ -160,8 +204,8 @@ std::optional<int> readOptions(int argc, char** argv, CaptureOptions& options) {
              "with the soundtrack, looped as it plays, from --from to --to",
              options.videoFile),
         flag("--lossless",
-             "encode the video losslessly (x264 -qp 0): joined segments\n"
-             "then decode to exactly the frames of one whole capture",
+             "encode the video losslessly (x264 -qp 0): joined chunks or\n"
+             "segments then decode to exactly the frames of one capture",
              options.lossless),
         path("--console", "FILE", "every line printed to the console, one per line", options.consoleFile),
         custom("--renderer", "R",
@@ -173,6 +217,7 @@ std::optional<int> readOptions(int argc, char** argv, CaptureOptions& options) {
     if (const std::optional<int> status = readArguments(command, argc, argv)) return status;
     if (options.fromMs > options.toMs) return usageError("capture", "--from is after --to");
     if (options.segment > 0) narrowToSegment(options);
+    if (const int status = checkChunkOptions(options); status != exitSuccess) return status;
     // H.264 in yuv420p keeps colour for 2 x 2 pixels at a time.
     if (!options.videoFile.empty() && (options.size.width % 2 || options.size.height % 2))
         return usageError("capture", "a video needs an even width and height (--size)");
@@ -222,8 +267,11 @@ bool writePpm(const std::string& directory, int64_t timeMs, const unsigned char*
         return false;
     }
     writePpmHeader(file, width, height);
-    const size_t size = size_t(width) * size_t(height) * 3;
-    const bool written = std::fwrite(rgb, 1, size, file) == size;
+    // The rows come bottom first, as OpenGL reads them; the file starts at the top.
+    const size_t rowBytes = size_t(width) * 3;
+    bool written = true;
+    for (int row = height - 1; written && row >= 0; --row)
+        written = std::fwrite(rgb + size_t(row) * rowBytes, 1, rowBytes, file) == rowBytes;
     if (std::fclose(file) != 0 || !written) {
         std::fprintf(stderr, "h7: cannot write %s: %s\n", path.c_str(), std::strerror(errno));
         return false;
@@ -252,10 +300,11 @@ bool openOutputs(const CaptureOptions& options, const FrameSoundtrack& soundtrac
         }
     }
     if (!options.videoFile.empty()) {
+        const bool withSound = options.chunk == 0;
         const VideoRequest request{options.videoFile, displayOptions.width, displayOptions.height,
-                                   options.framesPerSecond, &soundtrack.samples(), soundtrackRate,
+                                   options.framesPerSecond, withSound ? &soundtrack.samples() : nullptr, soundtrackRate,
                                    int(options.fromMs), int(soundEndMs(options)), options.lossless};
-        if (soundtrack.samples().empty()) std::fprintf(stderr, "h7: no soundtrack to play; the video has no sound\n");
+        if (withSound && soundtrack.samples().empty()) std::fprintf(stderr, "h7: no soundtrack to play; the video has no sound\n");
         if (!outputs.video.start(request)) return false;
         outputs.videoStarted = true;
     }
@@ -269,13 +318,22 @@ enum class CaptureEnd { done, stopped, writeFailed };
 CaptureEnd captureFrames(const CaptureOptions& options, FrameSoundtrack& soundtrack, Outputs& outputs) {
     const int width = displayOptions.width;
     const int height = displayOptions.height;
-    std::vector<unsigned char> rgb(size_t(width) * size_t(height) * 3);
+    FramePipeline pipeline(width, height, [&](const unsigned char* rgb, int64_t timeMs) {
+        if (!options.framesDirectory.empty() && !writePpm(options.framesDirectory, timeMs, rgb, width, height))
+            return false;
+        if (outputs.videoStarted && !outputs.video.addFrame(rgb)) {
+            std::fprintf(stderr, "h7: ffmpeg stopped taking frames for %s\n", options.videoFile.c_str());
+            return false;
+        }
+        return true;
+    });
     FrameSelection selection(options);
     ProgressLine progress(options.toMs, options.framesPerSecond);
     int64_t frame = 0;
     int64_t timeMs = 0;
     for (;; ++frame) {
         if (platform::endSignalReceived()) {
+            if (!pipeline.finish()) return CaptureEnd::writeFailed;
             progress.finish(frame, timeMs);
             std::fprintf(stderr, "h7: capture stopped by a signal after %" PRId64 " ms\n", timeMs);
             return CaptureEnd::stopped;
@@ -292,14 +350,7 @@ CaptureEnd captureFrames(const CaptureOptions& options, FrameSoundtrack& soundtr
             drawFrame();
         } else {
             drawFrame();
-            readFrame(rgb.data(), width, height);
-            const bool toFrames = !options.framesDirectory.empty();
-            if (toFrames && !writePpm(options.framesDirectory, timeMs, rgb.data(), width, height))
-                return CaptureEnd::writeFailed;
-            if (outputs.videoStarted && !outputs.video.addFrame(rgb.data())) {
-                std::fprintf(stderr, "h7: ffmpeg stopped taking frames for %s\n", options.videoFile.c_str());
-                return CaptureEnd::writeFailed;
-            }
+            if (!pipeline.push(timeMs)) return CaptureEnd::writeFailed;
         }
         progress.update(frame + 1, timeMs);
         if (timeMs > options.toMs) break;
@@ -307,6 +358,7 @@ CaptureEnd captureFrames(const CaptureOptions& options, FrameSoundtrack& soundtr
         // still wants the rest of the run.
         if (selection.exhausted() && options.consoleFile.empty()) break;
     }
+    if (!pipeline.finish()) return CaptureEnd::writeFailed;
     progress.finish(frame + 1, timeMs);
     return CaptureEnd::done;
 }
@@ -326,6 +378,10 @@ void tellShowEnd(const CaptureOptions& options) {
 int runCapture(int argc, char** argv) {
     CaptureOptions options;
     if (const std::optional<int> status = readOptions(argc, argv, options)) return *status;
+    if (options.jobs > 0)
+        return runCaptureJobs({options.directory, options.size, options.framesPerSecond,
+                               {options.fromMs, options.toMs}, options.chunkSeconds, options.lossless,
+                               options.videoFile, options.jobs});
 
     if (!options.consoleFile.empty()) {
         consoleRecord = std::fopen(options.consoleFile.c_str(), "w");

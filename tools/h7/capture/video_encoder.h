@@ -1,6 +1,7 @@
 // A video encoder fed frame by frame: ffmpeg in a child process reads raw
 // RGB frames from a pipe and writes H.264 (yuv420p) in MP4, with a piece of
-// the decoded soundtrack as its audio stream.
+// the decoded soundtrack as its audio stream (none for a chunk, whose sound
+// the join encodes once for the whole span).
 #pragma once
 #include <cstdint>
 #include <cstdio>
@@ -33,7 +34,8 @@ public:
 
     // Starts ffmpeg; false with a message on standard error when it cannot run.
     bool start(const VideoRequest& request);
-    // One frame of width x height x 3 bytes, top row first.
+    // One frame of width x height x 3 bytes, bottom row first, as OpenGL
+    // reads it.
     bool addFrame(const unsigned char* rgb);
     // Ends the stream and waits for ffmpeg; false when it failed.
     bool finish();

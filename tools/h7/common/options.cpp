@@ -87,6 +87,9 @@ std::optional<int> readArguments(const Command& command, int argc, char** argv) 
         const char* argument = argv[i];
         if (argument[0] == '-' && argument[1] != '\0') {
             if (const std::optional<int> status = takeOption(command, argc, argv, i)) return status;
+        } else if (command.arguments) {
+            command.arguments->push_back(argument);
+            argumentGiven = true;
         } else if (!command.argument) {
             return usageError(command.name, (std::string("unexpected argument ") + argument).c_str());
         } else if (argumentGiven) {

@@ -17,6 +17,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 struct Option {
     const char* name;       // as typed: "--fps", or spellings alike: "-o, --output"
@@ -54,6 +55,8 @@ struct Command {
     // `argument`; nullptr when the command takes none.
     const char* argumentName = nullptr;
     const char** argument = nullptr;
+    // Or, for a command that takes a list of them ("CHUNK..."), all of them.
+    std::vector<std::string>* arguments = nullptr;
     bool argumentRequired = false;
     std::span<const KeyHelp> keys = {};
     const char* after = "";                 // the help after the options and keys

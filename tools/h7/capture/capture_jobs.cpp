@@ -1,0 +1,87 @@
+#include "tools/h7/capture/capture_jobs.h"
+
+#include "media/frame_soundtrack.h"
+#include "media/soundtrack_file.h"
+#include "platform/end_signals.h"
+#include "tools/h7/capture/work_queue.h"
+#include "tools/h7/commands.h"
+#include "tools/h7/join/join.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <stdlib.h>
+#include <thread>
+
+namespace {
+
+// The same capture of one chunk as a farm's task runs it.
+QueuedCommand chunkCommand(const ChunkedCapture& capture, const std::string& chunkDirectory, int64_t chunk) {
+    const std::string size = std::to_string(capture.size.width) + "x" + std::to_string(capture.size.height);
+    QueuedCommand command;
+    command.arguments = {"/proc/self/exe", "capture", "-C", std::filesystem::absolute(capture.directory).string(),
+                         "--size", size, "--fps", std::to_string(capture.framesPerSecond),
+                         "--from", std::to_string(capture.span.fromMs), "--to", std::to_string(capture.span.toMs),
+                         "--chunk", std::to_string(chunk), "--chunk-length", std::to_string(capture.chunkSeconds),
+                         "--video", chunkFileName(chunkDirectory, chunk)};
+    if (capture.lossless) command.arguments.push_back("--lossless");
+    command.logFile = chunkDirectory + "/chunk-" + std::to_string(chunk) + ".log";
+    return command;
+}
+
+bool join(const ChunkedCapture& capture, const std::string& chunkDirectory, int64_t count) {
+    if (!enterDirectory(capture.directory)) return false;
+    FrameSoundtrack soundtrack;
+    soundtrack.start();
+    if (soundtrack.samples().empty()) std::fprintf(stderr, "h7: no soundtrack to play; the video has no sound\n");
+    JoinRequest request{{}, capture.videoFile, &soundtrack.samples(), soundtrackRate, capture.span.fromMs,
+                        capture.span.toMs};
+    for (int64_t chunk = 1; chunk <= count; ++chunk) request.chunkFiles.push_back(chunkFileName(chunkDirectory, chunk));
+    return joinChunks(request);
+}
+
+}  // namespace
+
+int runCaptureJobs(const ChunkedCapture& capture) {
+    const int64_t lengthMs = int64_t(capture.chunkSeconds) * 1000;
+    const int64_t count = chunkCount(capture.span, lengthMs);
+    std::string chunkDirectory = capture.videoFile + ".chunks-XXXXXX";
+    if (!mkdtemp(chunkDirectory.data())) {
+        std::fprintf(stderr, "h7: cannot create %s: %s\n", chunkDirectory.c_str(), std::strerror(errno));
+        return exitInputFailure;
+    }
+    std::vector<QueuedCommand> commands;
+    for (int64_t chunk = 1; chunk <= count; ++chunk) commands.push_back(chunkCommand(capture, chunkDirectory, chunk));
+
+    // Each worker's llvmpipe draws with its share of the cores, so the
+    // workers do not fight over them.
+    const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
+    WorkQueue queue;
+    queue.workers = capture.jobs;
+    queue.environment = {"LP_NUM_THREADS=" + std::to_string(std::max(1, cores / capture.jobs))};
+    int64_t done = 0;
+    queue.ended = [&](size_t index, bool succeeded) {
+        if (succeeded)
+            std::fprintf(stderr, "h7: chunk %zu of %" PRId64 " done (%" PRId64 " of %" PRId64 ")\n", index + 1, count,
+                         ++done, count);
+        else
+            std::fprintf(stderr, "h7: chunk %zu failed; see %s\n", index + 1, commands[index].logFile.c_str());
+    };
+    // Ctrl+C reaches the chunks too; SIGTERM is passed on by the queue.
+    platform::catchEndSignals();
+    const QueueEnd end = runWorkQueue(queue, commands);
+    if (end != QueueEnd::done) {
+        std::fprintf(stderr, "h7: the chunks written so far are kept in %s\n", chunkDirectory.c_str());
+        return end == QueueEnd::stopped ? exitStopped : exitInputFailure;
+    }
+    if (!join(capture, chunkDirectory, count)) {
+        std::fprintf(stderr, "h7: the chunks are kept in %s\n", chunkDirectory.c_str());
+        return exitInputFailure;
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(chunkDirectory, ignored);
+    return exitSuccess;
+}
