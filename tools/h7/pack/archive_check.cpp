@@ -14,7 +14,9 @@
 
 extern char** environ;
 
-const std::vector<int> comparedFrameTimes = {5000, 60000, 150000};
+// The title world and its card, the gallery with its texture maps, a masked
+// picture over a world.
+const std::vector<int> comparedFrameTimes = {10000, 36000, 70000};
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-// The times (ms) of the frames compared: early, middle and late in the show.
+// The times (ms) of the frames compared: worlds, maps and pictures in view.
 extern const std::vector<int> comparedFrameTimes;
 
 // Checks the archive at `archivePath` whose entries lie under `folder`/
