@@ -30,7 +30,8 @@ install(FILES ${manual_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 # What Debian asks of every package beside its files: the copyright and a
 # changelog, compressed.
-set(debian_changelog ${CMAKE_BINARY_DIR}/debian/changelog.Debian.gz)
+# helix7 is its own upstream (a native package), so its changelog is changelog.gz.
+set(debian_changelog ${CMAKE_BINARY_DIR}/debian/changelog.gz)
 add_custom_command(OUTPUT ${debian_changelog}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/debian
   COMMAND gzip -9nc ${CMAKE_SOURCE_DIR}/cmake/debian/changelog > ${debian_changelog}
@@ -40,15 +41,14 @@ install(FILES cmake/debian/copyright ${debian_changelog} DESTINATION ${HELIX7_DO
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME helix7)
-set(CPACK_PACKAGE_CONTACT "helix7 maintainers <helix7@localhost>")
+set(CPACK_PACKAGE_CONTACT "helix7 maintainers <maintainers@helix7.example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "real-time audiovisual presentation engine and its authoring tool")
-string(JOIN "" CPACK_DEBIAN_PACKAGE_DESCRIPTION
-  "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}\n"
-  " helix7 plays presentations of music, 3D worlds, pictures and effects,\n"
-  " drawn with OpenGL against an MP3 soundtrack whose play position is the\n"
-  " clock. h7, the authoring tool, checks scripts, captures frames and videos\n"
-  " without a display, previews, draws timelines, imports worlds and packs a\n"
-  " presentation with its players for publishing.")
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+  "helix7 plays presentations of music, 3D worlds, pictures and effects,\n"
+  "drawn with OpenGL against an MP3 soundtrack whose play position is the\n"
+  "clock. h7, the authoring tool, checks scripts, captures frames and videos\n"
+  "without a display, previews, draws timelines, imports worlds and packs a\n"
+  "presentation with its players for publishing.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION video)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
