@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -180,6 +181,9 @@ std::string checkChanged(const std::function<void(std::vector<ZipEntry>&)>& chan
     EXPECT_TRUE(writeZip(entries, archive, error)) << error;
     const std::string path = testDirectory() + "changed.zip";
     writeText(path, archive);
+    // The check's captures run h7 as a child; as in runH7, the GL and sound
+    // drivers it loads leave leak reports that are not ours.
+    setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
     std::vector<std::string> done;
     passed = checkArchive(path, "show", (fs::path(testDirectory()) / "sample").string(), H7_BINARY, done, error);
     return error;
