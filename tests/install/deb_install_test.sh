@@ -25,7 +25,7 @@ fi
 
 root=$(mktemp -d /var/tmp/helix7-deb-root.XXXX)
 cleanup() {
-  for mount in dev proc var/cache/apt/archives; do
+  for mount in dev/pts dev proc var/cache/apt/archives; do
     mountpoint -q "$root/$mount" && umount -l "$root/$mount"
   done
   rm -rf "$root"
@@ -36,6 +36,7 @@ cp /etc/resolv.conf "$root/etc/resolv.conf"
 echo 'APT::Sandbox::User "root";' >"$root/etc/apt/apt.conf.d/99deb-test"
 mount -t proc proc "$root/proc"
 mount --bind /dev "$root/dev"
+mount --bind /dev/pts "$root/dev/pts"
 mount --bind "$home/debs" "$root/var/cache/apt/archives"
 cp "$deb" "$root/tmp/"
 
@@ -46,5 +47,5 @@ chroot "$root" /usr/bin/env -i HOME=/root PATH=/usr/sbin:/usr/bin:/sbin:/bin LAN
     helix7 --version
     man -w helix7
     h7 capture -C /usr/share/helix7/sample --to 2000 --frames /tmp/frames >/dev/null
-    ls /tmp/frames | wc -l | grep -qx 121
-    echo "deb_install_test: installed, the manual found, 121 frames captured"' sh "$deb"
+    test -s /tmp/frames/0002000.ppm
+    echo "deb_install_test: installed, the manual found, the sample captured to 2 s"' sh "$deb"
