@@ -1,10 +1,13 @@
 # helix7: make play | make test | make deps | make build | make windows | make content | make fuzz | make bench
+#         make install PREFIX=DIR | make deb | make deb-test
 SHELL := /bin/bash
 BUILD ?= build
 TEST_BUILD ?= build-test
 CONTENT_BUILD ?= build-content
 FUZZ_BUILD ?= build-fuzz
 WIN_BUILD ?= build-win
+DEB_BUILD ?= build-deb
+PREFIX ?= /usr/local
 FUZZ_SECONDS ?= 60
 # Every target runs under these: inputs up to 1 MiB, memory limits that a
 # reader bounded by a multiple of its input stays well inside, and a minute
@@ -26,9 +29,10 @@ DEB_PACKAGES := build-essential cmake ninja-build pkg-config \
 	libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev \
 	xvfb xauth xdotool x11-utils x11-xserver-utils xfonts-base ffmpeg lame libjpeg-turbo-progs libassimp-dev libstb-dev libfreetype-dev fonts-dejavu-core \
 	llvm libc6-dbg slurm-wlm munge parallel \
-	g++-mingw-w64-x86-64-posix googletest wine wine64
+	g++-mingw-w64-x86-64-posix googletest wine wine64 \
+	lintian debootstrap
 
-.PHONY: deps build play test test-build windows content fuzz bench clean
+.PHONY: deps build play test test-build windows content fuzz bench clean install deb deb-test
 
 deps:
 	@missing=$$(for p in $(DEB_PACKAGES); do \
@@ -81,6 +85,28 @@ windows: deps $(WIN_BUILD)/build.ninja
 	cd $(WIN_BUILD)/package && cmake -E tar cf $(CURDIR)/helix7-win64.zip --format=zip helix7
 	@echo "make windows: $(CURDIR)/helix7-win64.zip"
 
+# The programs, the sample presentation, the documents, manual pages and bash
+# completion under PREFIX (bin/, share/), as the Debian package installs them.
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# build-deb/helix7_VERSION_ARCH.deb, made by CPack for /usr, its dependencies
+# from dpkg-shlibdeps, and checked by lintian (errors fail the target).
+$(DEB_BUILD)/build.ninja:
+	cmake -S . -B $(DEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+		-DHELIX7_WERROR=$(WERROR) -DHELIX7_TESTS=OFF -DHELIX7_BENCH=OFF
+
+deb: deps $(DEB_BUILD)/build.ninja
+	cmake --build $(DEB_BUILD) -j $(JOBS)
+	cd $(DEB_BUILD) && cpack -G DEB
+	lintian --fail-on error $(DEB_BUILD)/helix7_*.deb
+	@echo "make deb:" $(DEB_BUILD)/helix7_*.deb
+
+# Installs the .deb into a new minimal Debian 12 (debootstrap, chroot; root and
+# the network for a few minutes of downloads the first time) and plays it there.
+deb-test: deb
+	tests/install/deb_install_test.sh $$(ls $(DEB_BUILD)/helix7_*.deb)
+
 # Regenerates the sample presentation in data/ (committed, so `make play` does not need this).
 content: deps
 	cmake -S . -B $(CONTENT_BUILD) -G Ninja -DHELIX7_CONTENT=ON -DHELIX7_TESTS=OFF -DCMAKE_BUILD_TYPE=Release
@@ -111,4 +137,4 @@ fuzz: deps $(FUZZ_BUILD)/build.ninja
 	done
 
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD) $(FUZZ_BUILD) $(CONTENT_BUILD) $(WIN_BUILD) helix7-win64.zip
+	rm -rf $(BUILD) $(TEST_BUILD) $(FUZZ_BUILD) $(CONTENT_BUILD) $(WIN_BUILD) $(DEB_BUILD) helix7-win64.zip

@@ -33,7 +33,7 @@ public:
     // With `withPlayerFiles` the names of the player's fixed files are checked
     // too (the script is the player's own).
     ScriptChecker(const char* fileName, bool withPlayerFiles, std::vector<Finding>& findings,
-                  std::vector<std::string>* reachedFiles)
+                  std::vector<ReachedFile>* reachedFiles)
         : fileName(fileName), withPlayerFiles(withPlayerFiles), findings(findings), reachedFiles(reachedFiles) {}
 
     // False when the script cannot be read at all (after saying so).
@@ -54,7 +54,7 @@ private:
     std::string fileName;
     const bool withPlayerFiles;
     std::vector<Finding>& findings;
-    std::vector<std::string>* reachedFiles;
+    std::vector<ReachedFile>* reachedFiles;
     int lineNumber = 0;
     ScriptCounts counts;
     std::vector<std::unique_ptr<World>> worlds;  // loaded at their createScene line
@@ -86,7 +86,8 @@ void ScriptChecker::warning(const char* format, ...) {
 // way Windows finds files finds it.
 std::string ScriptChecker::found(const char* named, const char* what) {
     const platform::ResolvedPath resolved = platform::resolveWindowsPath(named);
-    if (reachedFiles) reachedFiles->push_back(resolved.path);
+    if (reachedFiles)
+        reachedFiles->push_back({platform::withSlashes(named), resolved.path, resolved.match != platform::PathMatch::missing});
     switch (resolved.match) {
     case platform::PathMatch::windowsOnly:
         warning("%s %s is found only as Windows finds it; the file is %s", what, named, resolved.path.c_str());
@@ -244,7 +245,7 @@ bool ScriptChecker::run() {
     fileName = platform::resolveWindowsPath(named).path;
     const FileBytes file = readWholeFile(fileName.c_str());
     if (!file.result.ok()) {
-        if (reachedFiles) reachedFiles->push_back(fileName);
+        if (reachedFiles) reachedFiles->push_back({platform::withSlashes(named), fileName, false});
         std::fprintf(stderr, "h7: cannot open scene script %s: %s\n", named.c_str(), file.result.detail.c_str());
         return false;
     }
@@ -268,7 +269,7 @@ std::string Finding::text() const {
 }
 
 bool checkScript(const char* fileName, bool withPlayerFiles, std::vector<Finding>& findings,
-                 std::vector<std::string>* reachedFiles) {
+                 std::vector<ReachedFile>* reachedFiles) {
     ScriptChecker checker(fileName, withPlayerFiles, findings, reachedFiles);
     return checker.run();
 }

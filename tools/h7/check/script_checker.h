@@ -14,6 +14,14 @@ struct Finding {
     std::string text() const;
 };
 
+// A file the check looked for: as the content names it (slashes for its
+// backslashes) and as the player opens it.
+struct ReachedFile {
+    std::string named;
+    std::string path;
+    bool found = false;
+};
+
 // Reads the scene script as the player does and appends every problem and
 // warning in file order. False when the script cannot be read at all (said on
 // standard error). With `withPlayerFiles` the player's fixed files are
@@ -21,4 +29,4 @@ struct Finding {
 // for (the script, its worlds and pictures, the worlds' maps) as the player
 // would open it, found or not.
 bool checkScript(const char* fileName, bool withPlayerFiles, std::vector<Finding>& findings,
-                 std::vector<std::string>* reachedFiles = nullptr);
+                 std::vector<ReachedFile>* reachedFiles = nullptr);

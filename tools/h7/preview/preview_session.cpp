@@ -74,7 +74,7 @@ bool PreviewSession::reloadIfChanged() {
 // as FILE:LINE: message, and watches every file the check reached.
 void PreviewSession::checkAndWatch() {
     lastFindings.clear();
-    std::vector<std::string> reached;
+    std::vector<ReachedFile> reached;
     checkScript(scriptFile, false, lastFindings, &reached);
     for (const Finding& finding : lastFindings) {
         const std::string text = finding.text();
@@ -82,7 +82,8 @@ void PreviewSession::checkAndWatch() {
         console.print(text.c_str());
     }
     watched.clear();
-    for (const std::string& path : reached) {
+    for (const ReachedFile& reachedFile : reached) {
+        const std::string& path = reachedFile.path;
         const auto same = [&](const WatchedFile& file) { return file.path == path; };
         if (std::any_of(watched.begin(), watched.end(), same)) continue;
         WatchedFile file{path, {}, 0};

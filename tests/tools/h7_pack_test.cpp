@@ -1,0 +1,244 @@
+// h7 pack: the archive holds exactly what the presentation reaches, under
+// the spelling its content uses, with the players given; a problem refuses
+// the pack; the archive's check catches damage.
+#include "support/temp_dir.h"
+#include "tools/h7/pack/archive_check.h"
+#include "tools/h7/pack/zip_archive.h"
+#include "tools/h7_run.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path sample = fs::path(HELIX7_SOURCE_DIR) / "data";
+const std::string script = "data/errortest.qms";
+
+std::set<std::string> sampleFiles() {
+    std::set<std::string> names;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(sample))
+        if (entry.is_regular_file()) names.insert("data/" + fs::relative(entry.path(), sample).generic_string());
+    return names;
+}
+
+// A copy of the sample presentation in a folder of its own, its script
+// changed by `edit` (from, to) when given; and small stand-ins for the
+// players' files.
+std::string presentation(const std::string& name, const std::string& from = "", const std::string& to = "") {
+    const std::string directory = testDirectory() + name;
+    fs::remove_all(directory);
+    fs::create_directories(directory);
+    fs::copy(sample, directory + "/data", fs::copy_options::recursive);
+    if (!from.empty()) {
+        std::string text = readText(directory + "/" + script);
+        const size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        if (at != std::string::npos) text.replace(at, from.size(), to);
+        writeText(directory + "/" + script, text);
+    }
+    return directory;
+}
+
+const std::string players = [] {
+    const std::string directory = testDirectory() + "players/";
+    fs::create_directories(directory + "web");
+    writeText(directory + "helix7.exe", "MZ windows player");
+    writeText(directory + "helix7", "\x7f" "ELF linux player");
+    for (const char* file : {"helix7.html", "helix7.js", "helix7.wasm"}) writeText(directory + "web/" + file, file);
+    return directory;
+}();
+
+H7Result pack(const std::string& directory, const std::string& archive, const std::string& more = "") {
+    return runH7("pack -C '" + directory + "' -o '" + archive + "' --windows-player " + players +
+                 "helix7.exe --linux-player " + players + "helix7 --web-player " + players + "web " + more);
+}
+
+std::map<std::string, ZipEntry> entriesOf(const std::string& archive) {
+    std::vector<ZipEntry> entries;
+    std::string error;
+    EXPECT_TRUE(readZip(readText(archive), entries, error)) << error;
+    std::map<std::string, ZipEntry> byName;
+    for (ZipEntry& entry : entries) byName[entry.name] = std::move(entry);
+    return byName;
+}
+
+std::set<std::string> namesOf(const std::map<std::string, ZipEntry>& entries) {
+    std::set<std::string> names;
+    for (const auto& [name, entry] : entries) names.insert(name);
+    return names;
+}
+
+const std::set<std::string> playerAndTextFiles = {"show/helix7.exe", "show/helix7", "show/index.html",
+                                                  "show/helix7.js",  "show/helix7.wasm", "show/README.txt",
+                                                  "show/CONTENTS.txt"};
+
+TEST(H7Pack, TheSampleIsPackedWhole) {
+    const std::string directory = presentation("sample");
+    const std::string archive = testDirectory() + "show.zip";
+    const H7Result result = pack(directory, archive);
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "") << "nothing left out, no finding";
+    EXPECT_NE(result.out.find("every frame equals the source's"), std::string::npos) << result.out;
+
+    const std::map<std::string, ZipEntry> entries = entriesOf(archive);
+    std::set<std::string> expected = playerAndTextFiles;
+    for (const std::string& file : sampleFiles()) expected.insert("show/" + file);
+    EXPECT_EQ(namesOf(entries), expected);
+    EXPECT_EQ(entries.at("show/data/textures/marble.jpg").bytes, readText((sample / "textures/marble.jpg").string()))
+        << "a texture named only inside a world";
+    EXPECT_TRUE(entries.at("show/helix7").executable);
+    EXPECT_EQ(entries.at("show/index.html").bytes, "helix7.html");
+    EXPECT_NE(entries.at("show/README.txt").bytes.find("3:06"), std::string::npos) << "the show's length";
+    EXPECT_NE(entries.at("show/CONTENTS.txt").bytes.find("     3041070  data/1.mp3\n"), std::string::npos)
+        << entries.at("show/CONTENTS.txt").bytes;
+    for (const std::string& name : fileNames(testDirectory()))
+        EXPECT_EQ(name.find(".part"), std::string::npos) << "no temporary file stays: " << name;
+}
+
+struct ScriptCase {
+    const char* name;
+    const char* from;  // the script's text changed...
+    const char* to;    // ...into this
+    std::vector<std::string> packed;     // in the archive besides the unchanged files
+    std::vector<std::string> notPacked;  // not in the archive
+};
+
+TEST(H7Pack, PacksWhatTheScriptReachesUnderItsSpelling) {
+    const ScriptCase cases[] = {
+        {"backslashes and other case", "loadImage 0 data/pictures/title.jpg", "loadImage 0 data\\PICTURES\\Title.JPG",
+         {"show/data/PICTURES/Title.JPG"}, {"show/data/pictures/title.jpg"}},
+        {"a picture no longer used", "loadImage 3 data/pictures/porthole.jpg", "loadImage 3 data/pictures/end.jpg",
+         {}, {"show/data/pictures/porthole.jpg"}},
+        {"the same file under two spellings", "loadImage 3 data/pictures/porthole.jpg",
+         "loadImage 3 data/Pictures/End.jpg", {"show/data/Pictures/End.jpg", "show/data/pictures/end.jpg"},
+         {"show/data/pictures/porthole.jpg"}},
+    };
+    for (const ScriptCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string directory = presentation("case", c.from, c.to);
+        writeText(directory + "/data/unused.jpg", "present but named nowhere");
+        const std::string archive = testDirectory() + "show.zip";
+        const H7Result result = pack(directory, archive);
+        ASSERT_EQ(result.status, 0) << result.err;
+        const std::set<std::string> names = namesOf(entriesOf(archive));
+        EXPECT_EQ(names.count("show/data/unused.jpg"), 0u);
+        for (const std::string& name : c.packed) EXPECT_EQ(names.count(name), 1u) << name;
+        for (const std::string& name : c.notPacked) EXPECT_EQ(names.count(name), 0u) << name;
+    }
+}
+
+TEST(H7Pack, AMissingFileRefusesThePackUnlessForced) {
+    const std::string directory =
+        presentation("missing", "loadImage 3 data/pictures/porthole.jpg", "loadImage 3 data/pictures/gone.jpg");
+    const std::string archive = testDirectory() + "show.zip";
+    fs::remove(archive);
+    const H7Result refused = pack(directory, archive);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("data/pictures/gone.jpg"), std::string::npos) << refused.err;
+    EXPECT_NE(refused.err.find("nothing packed"), std::string::npos) << refused.err;
+    EXPECT_FALSE(fs::exists(archive));
+
+    const H7Result forced = pack(directory, archive, "--force");
+    ASSERT_EQ(forced.status, 0) << forced.err;
+    EXPECT_NE(forced.err.find("left out: data/pictures/gone.jpg (missing)"), std::string::npos) << forced.err;
+    EXPECT_EQ(namesOf(entriesOf(archive)).count("show/data/pictures/gone.jpg"), 0u);
+}
+
+TEST(H7Pack, PlayersNotBuiltAreNamedAsLeftOut) {
+    const std::string archive = testDirectory() + "show.zip";
+    const H7Result result = runH7("pack -C '" + presentation("sample") + "' -o '" + archive +
+                                  "' --windows-player none.exe --linux-player none --web-player none");
+    ASSERT_EQ(result.status, 0) << result.err;
+    for (const char* player : {"the Windows player", "the Linux player", "the browser player"})
+        EXPECT_NE(result.err.find(std::string("left out: ") + player), std::string::npos) << result.err;
+    const std::map<std::string, ZipEntry> entries = entriesOf(archive);
+    EXPECT_EQ(entries.count("show/helix7.exe") + entries.count("show/helix7") + entries.count("show/index.html"), 0u);
+    EXPECT_EQ(entries.at("show/README.txt").bytes.find("Windows:"), std::string::npos);
+}
+
+// The archive of the sample, rewritten by `change` and checked.
+std::string checkChanged(const std::function<void(std::vector<ZipEntry>&)>& change, bool& passed) {
+    static const std::string packed = [] {
+        const std::string archive = testDirectory() + "show.zip";
+        EXPECT_EQ(pack(presentation("sample"), archive).status, 0);
+        return readText(archive);
+    }();
+    std::vector<ZipEntry> entries;
+    std::string error;
+    EXPECT_TRUE(readZip(packed, entries, error)) << error;
+    change(entries);
+    std::string archive;
+    EXPECT_TRUE(writeZip(entries, archive, error)) << error;
+    const std::string path = testDirectory() + "changed.zip";
+    writeText(path, archive);
+    // The check's captures run h7 as a child; as in runH7, the GL and sound
+    // drivers it loads leave leak reports that are not ours.
+    setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+    std::vector<std::string> done;
+    passed = checkArchive(path, "show", (fs::path(testDirectory()) / "sample").string(), H7_BINARY, done, error);
+    return error;
+}
+
+TEST(H7Pack, TheCheckCatchesADamagedArchive) {
+    bool passed = true;
+    EXPECT_EQ(checkChanged([](std::vector<ZipEntry>&) {}, passed), "");
+    EXPECT_TRUE(passed) << "the archive as packed";
+
+    const std::string error = checkChanged(
+        [](std::vector<ZipEntry>& entries) {
+            const auto gallery = std::find_if(entries.begin(), entries.end(), [](const ZipEntry& entry) {
+                return entry.name == "show/data/textures/marble.jpg";
+            });
+            ASSERT_NE(gallery, entries.end());
+            entries.erase(gallery);
+        },
+        passed);
+    EXPECT_FALSE(passed) << "a texture map gone, its frames differ";
+    EXPECT_NE(error.find("differs from the source's"), std::string::npos) << error;
+}
+
+TEST(ZipArchive, ReadsBackWhatItWroteAndRefusesDamage) {
+    const std::vector<ZipEntry> entries = {{"a/empty", "", false}, {"a/b/run", "#!/bin/sh\n", true},
+                                           {"c.bin", std::string("\0\xff\x50\x4b", 4), false}};
+    std::string archive;
+    std::string error;
+    ASSERT_TRUE(writeZip(entries, archive, error)) << error;
+    std::vector<ZipEntry> read;
+    ASSERT_TRUE(readZip(archive, read, error)) << error;
+    ASSERT_EQ(read.size(), entries.size());
+    for (size_t i = 0; i < read.size(); ++i) {
+        EXPECT_EQ(read[i].name, entries[i].name);
+        EXPECT_EQ(read[i].bytes, entries[i].bytes);
+        EXPECT_EQ(read[i].executable, entries[i].executable);
+    }
+    const struct {
+        const char* damage;
+        size_t at;  // the byte changed, from the archive's start
+        const char* error;
+    } damages[] = {
+        {"a byte of a file", 30 + 7 + 30 + 7 + 2, "do not match their CRC-32"},
+        {"the end record's signature", archive.size() - 22, "no end of central directory"},
+        {"a local header's signature", 0, "local header is damaged"},
+    };
+    for (const auto& d : damages) {
+        std::string damaged = archive;
+        damaged[d.at] = char(damaged[d.at] ^ 0x20);
+        EXPECT_FALSE(readZip(damaged, read, error)) << d.damage;
+        EXPECT_NE(error.find(d.error), std::string::npos) << d.damage << ": " << error;
+    }
+    EXPECT_FALSE(readZip(archive.substr(0, archive.size() / 2), read, error)) << "cut short";
+}
+
+TEST(ZipArchive, Crc32OfTheCheckString) { EXPECT_EQ(crc32Of("123456789"), 0xCBF43926u); }
+
+}  // namespace

@@ -1,0 +1,150 @@
+// h7 pack: the presentation made ready to publish as one ZIP archive: the
+// files it reaches, the players that are built, a README.txt and a listing,
+// checked by unpacking and capturing it before it is called done.
+#include "tools/h7/check/script_checker.h"
+#include "tools/h7/commands.h"
+#include "tools/h7/common/options.h"
+#include "tools/h7/pack/archive_check.h"
+#include "tools/h7/pack/pack_contents.h"
+#include "tools/h7/pack/zip_archive.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* about =
+    "usage: h7 pack [-C DIR] -o NAME.zip [--force] [--windows-player FILE]\n"
+    "               [--linux-player FILE] [--web-player DIR]\n"
+    "\n"
+    "Makes the presentation in DIR ready to publish: NAME.zip holds a folder NAME\n"
+    "with exactly the files the presentation reaches (its script, the worlds and\n"
+    "pictures the script names, the maps inside those worlds, and the player's\n"
+    "fixed files), each under the spelling the content uses, so that players on\n"
+    "case-sensitive file systems and over HTTP find it; the players that are\n"
+    "built (helix7.exe, helix7 for Linux, the browser player as index.html);\n"
+    "README.txt, telling how to play it; CONTENTS.txt, listing every file's size.\n"
+    "\n"
+    "h7 check runs first: on a problem nothing is packed, unless --force.\n"
+    "Before it is called done the archive is read back, unpacked into a temporary\n"
+    "folder and captured at three times, each frame compared with the same frame\n"
+    "of DIR; a failing check leaves no archive.\n";
+
+constexpr const char* after =
+    "\n"
+    "The players are looked for beside h7 (helix7), in ../build-win (helix7.exe)\n"
+    "and in ../build-web (helix7.html, .js, .wasm) from h7's folder; each one not\n"
+    "found is named as left out. Paths are relative to the directory h7 was\n"
+    "started in. Exit status 1 when nothing was packed or the check failed.\n";
+
+struct PackOptions {
+    std::string directory = ".";
+    std::string output;
+    bool force = false;
+    Players players;
+};
+
+Players builtPlayers() {
+    std::error_code error;
+    const fs::path tools = fs::read_symlink("/proc/self/exe", error).parent_path();
+    return {(tools / "../build-win/helix7.exe").lexically_normal().string(), (tools / "helix7").string(),
+            (tools / "../build-web").lexically_normal().string()};
+}
+
+// Runs h7 check's checks; the files they reach, or nothing when there is a
+// problem and no --force (after printing every finding).
+std::optional<std::vector<ReachedFile>> checkedContent(bool force) {
+    std::vector<Finding> findings;
+    std::vector<ReachedFile> reached;
+    if (!checkScript("data/errortest.qms", true, findings, &reached)) return std::nullopt;
+    int problems = 0;
+    for (const Finding& finding : findings) {
+        std::fprintf(stderr, "%s\n", finding.text().c_str());
+        problems += finding.warning ? 0 : 1;
+    }
+    if (problems > 0 && !force) {
+        std::fprintf(stderr, "h7 pack: h7 check found %d problem%s (above); nothing packed (--force packs anyway)\n",
+                     problems, problems == 1 ? "" : "s");
+        return std::nullopt;
+    }
+    return reached;
+}
+
+bool writeFile(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+    out.close();
+    return bool(out);
+}
+
+}  // namespace
+
+int runPack(int argc, char** argv) {
+    PackOptions options;
+    options.players = builtPlayers();
+    const Option table[] = {
+        text("-C", "DIR", "the presentation's folder (default: the current directory)", options.directory),
+        text("-o", "NAME.zip", "the archive to write (replaced when it exists)", options.output),
+        flag("--force", "pack even when h7 check finds problems; missing files are left out", options.force),
+        text("--windows-player", "FILE", "helix7.exe to pack", options.players.windowsExe),
+        text("--linux-player", "FILE", "the Linux helix7 to pack", options.players.linux),
+        text("--web-player", "DIR", "the folder of the browser player to pack", options.players.webFolder),
+    };
+    const Command command{.name = "pack", .about = about, .options = table, .after = after};
+    if (const std::optional<int> status = readArguments(command, argc, argv)) return *status;
+    if (options.output.empty()) return usageError("pack", "missing -o NAME.zip");
+    const fs::path output = fs::absolute(options.output);
+    const std::string folder = output.stem().string();
+    std::error_code error;
+    const std::string h7 = fs::read_symlink("/proc/self/exe", error).string();
+    for (std::string* path : {&options.players.windowsExe, &options.players.linux, &options.players.webFolder})
+        *path = fs::absolute(*path).string();
+    if (!enterDirectory(options.directory)) return exitInputFailure;
+    const std::string source = fs::current_path().string();
+
+    const std::optional<std::vector<ReachedFile>> reached = checkedContent(options.force);
+    if (!reached) return exitInputFailure;
+    std::vector<ZipEntry> entries;
+    std::vector<std::string> leftOut;
+    addReachedFiles(*reached, entries, leftOut);
+    addPlayers(options.players, entries, leftOut);
+    entries.push_back(readme(folder, entries));
+    entries.push_back(listing(entries));
+    for (ZipEntry& entry : entries) entry.name = folder + "/" + entry.name;
+    for (const std::string& what : leftOut) std::fprintf(stderr, "h7 pack: left out: %s\n", what.c_str());
+
+    std::string archive;
+    std::string failure;
+    if (!writeZip(entries, archive, failure)) {
+        std::fprintf(stderr, "h7 pack: cannot pack: %s\n", failure.c_str());
+        return exitInputFailure;
+    }
+    // Written under a temporary name and checked there, so that NAME.zip is
+    // either the checked archive or left as it was.
+    const std::string temporary = output.string() + ".part" + std::to_string(getpid());
+    if (!writeFile(temporary, archive)) {
+        std::fprintf(stderr, "h7 pack: cannot write %s\n", temporary.c_str());
+        fs::remove(temporary, error);
+        return exitInputFailure;
+    }
+    std::vector<std::string> done;
+    if (!checkArchive(temporary, folder, source, h7, done, failure)) {
+        fs::remove(temporary, error);
+        std::fprintf(stderr, "h7 pack: the archive failed its check, nothing written: %s\n", failure.c_str());
+        return exitInputFailure;
+    }
+    fs::rename(temporary, output, error);
+    if (error) {
+        std::fprintf(stderr, "h7 pack: cannot write %s: %s\n", output.c_str(), error.message().c_str());
+        fs::remove(temporary, error);
+        return exitInputFailure;
+    }
+    for (const std::string& step : done) std::printf("checked: %s\n", step.c_str());
+    std::printf("%s: %zu files, %zu bytes\n", output.c_str(), entries.size(), archive.size());
+    return exitSuccess;
+}

@@ -1,0 +1,123 @@
+#include "tools/h7/pack/pack_contents.h"
+
+#include "media/presentation_files.h"
+#include "platform/file_bytes.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+
+const char* const linuxPlayerPackages = "libsdl2-2.0-0 libmpg123-0 libjpeg62-turbo libgl1 libglu1-mesa";
+
+namespace {
+
+bool hasEntry(const std::vector<ZipEntry>& entries, const std::string& name) {
+    return std::any_of(entries.begin(), entries.end(), [&](const ZipEntry& entry) { return entry.name == name; });
+}
+
+// The bytes of `path`, or false after adding to `leftOut` why not.
+bool readInto(const std::string& path, const std::string& what, std::string& bytes, std::vector<std::string>& leftOut) {
+    const FileBytes file = readWholeFile(path.c_str());
+    if (!file.result.ok()) {
+        leftOut.push_back(what + " (" + path + ": " + file.result.detail + ")");
+        return false;
+    }
+    bytes.assign(reinterpret_cast<const char*>(file.data()), file.size);
+    return true;
+}
+
+void addFile(const std::string& path, const std::string& name, bool executable, const std::string& what,
+             std::vector<ZipEntry>& entries, std::vector<std::string>& leftOut) {
+    ZipEntry entry{name, {}, executable};
+    if (readInto(path, what, entry.bytes, leftOut)) entries.push_back(std::move(entry));
+}
+
+}  // namespace
+
+std::string archiveName(const std::string& named) {
+    if (named.empty() || named[0] == '/' || (named.size() > 1 && named[1] == ':')) return {};
+    std::string name;
+    size_t start = 0;
+    while (start <= named.size()) {
+        size_t end = named.find('/', start);
+        if (end == std::string::npos) end = named.size();
+        const std::string component = named.substr(start, end - start);
+        if (component == "..") return {};
+        if (!component.empty() && component != ".") name += (name.empty() ? "" : "/") + component;
+        start = end + 1;
+    }
+    return name;
+}
+
+void addReachedFiles(const std::vector<ReachedFile>& reached, std::vector<ZipEntry>& entries,
+                     std::vector<std::string>& leftOut) {
+    for (const ReachedFile& file : reached) {
+        const std::string name = archiveName(file.named);
+        if (name.empty()) {
+            leftOut.push_back(file.named + " (outside the presentation's folder)");
+        } else if (!file.found) {
+            leftOut.push_back(file.named + " (missing)");
+        } else if (!hasEntry(entries, name)) {
+            addFile(file.path, name, false, file.named, entries, leftOut);
+        }
+    }
+}
+
+void addPlayers(const Players& players, std::vector<ZipEntry>& entries, std::vector<std::string>& leftOut) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    if (fs::is_regular_file(players.windowsExe, error))
+        addFile(players.windowsExe, "helix7.exe", true, "the Windows player", entries, leftOut);
+    else
+        leftOut.push_back("the Windows player (no " + players.windowsExe + "; make windows builds it)");
+    if (fs::is_regular_file(players.linux, error))
+        addFile(players.linux, "helix7", true, "the Linux player", entries, leftOut);
+    else
+        leftOut.push_back("the Linux player (no " + players.linux + "; make build builds it)");
+    const fs::path web = players.webFolder;
+    const char* const webFiles[][2] = {
+        {"helix7.html", "index.html"}, {"helix7.js", "helix7.js"}, {"helix7.wasm", "helix7.wasm"}};
+    bool webBuilt = true;
+    for (const auto& file : webFiles) webBuilt = webBuilt && fs::is_regular_file(web / file[0], error);
+    if (!webBuilt) {
+        leftOut.push_back("the browser player (no helix7.html, helix7.js and helix7.wasm in " + players.webFolder +
+                          "; make web builds them)");
+        return;
+    }
+    for (const auto& file : webFiles)
+        addFile((web / file[0]).string(), file[1], false, "the browser player", entries, leftOut);
+}
+
+ZipEntry readme(const std::string& title, const std::vector<ZipEntry>& entries) {
+    char length[64];
+    std::snprintf(length, sizeof length, "%d:%02d", showEndMs / 60000, showEndMs / 1000 % 60);
+    std::string text = title + ": a helix7 presentation, " + length + " (minutes:seconds) long.\n\nTo play it:\n";
+    if (hasEntry(entries, "helix7.exe"))
+        text += "- Windows: open helix7.exe in this folder. A start-up box asks how to show it.\n";
+    if (hasEntry(entries, "helix7"))
+        text += std::string("- Linux: run ./helix7 in this folder (or ./helix7 --window). It needs the\n"
+                            "  packages ") + linuxPlayerPackages + "\n  (Debian, Ubuntu: sudo apt install ...).\n";
+    if (hasEntry(entries, "index.html"))
+        text += "- Browser: serve this folder over HTTP, for example with\n"
+                "  python3 -m http.server, and open index.html from it.\n";
+    text += "- With helix7 installed: helix7 FOLDER, FOLDER being this one.\n"
+            "\n"
+            "Keys: Escape ends, P pauses, F (held) skips forward, Space shows the console,\n"
+            "B switches the blur preview, S writes a screenshot.\n"
+            "\n"
+            "The files are listed with their sizes in CONTENTS.txt.\n";
+    return {"README.txt", text, false};
+}
+
+ZipEntry listing(const std::vector<ZipEntry>& entries) {
+    std::string text;
+    size_t total = 0;
+    char line[600];
+    for (const ZipEntry& entry : entries) {
+        std::snprintf(line, sizeof line, "%12zu  %s\n", entry.bytes.size(), entry.name.c_str());
+        text += line;
+        total += entry.bytes.size();
+    }
+    std::snprintf(line, sizeof line, "%12zu  in %zu files\n", total, entries.size());
+    return {"CONTENTS.txt", text + line, false};
+}

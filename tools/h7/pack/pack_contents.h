@@ -1,0 +1,40 @@
+// What "h7 pack" puts into a presentation's archive: the files the
+// presentation reaches under the spelling its content uses, the players that
+// are built, a README.txt and a listing of it all with sizes.
+#pragma once
+#include "tools/h7/check/script_checker.h"
+#include "tools/h7/pack/zip_archive.h"
+
+#include <string>
+#include <vector>
+
+// The archive name for a file the content names ("data\Pictures/x.JPG" as
+// "data/Pictures/x.JPG"): empty when the name leaves the presentation's
+// folder (an absolute path, a drive letter or "..").
+std::string archiveName(const std::string& named);
+
+// Appends every file in `reached` that was found, once per spelling the
+// content uses, read from where the player opens it. Every file left out
+// (missing, outside the folder, unreadable) is added to `leftOut` with why.
+void addReachedFiles(const std::vector<ReachedFile>& reached, std::vector<ZipEntry>& entries,
+                     std::vector<std::string>& leftOut);
+
+// Where the built players are; an empty or missing one is left out.
+struct Players {
+    std::string windowsExe;  // helix7.exe
+    std::string linux;       // helix7 for Linux
+    std::string webFolder;   // the browser player's folder (helix7.html, .js, .wasm)
+};
+
+// Appends the players that exist, and to `leftOut` each one that does not.
+void addPlayers(const Players& players, std::vector<ZipEntry>& entries, std::vector<std::string>& leftOut);
+
+// README.txt for the archive named `title`, telling how to run what `entries`
+// hold on each system, the keys and the presentation's length.
+ZipEntry readme(const std::string& title, const std::vector<ZipEntry>& entries);
+
+// CONTENTS.txt: every entry with its size in bytes, and the total.
+ZipEntry listing(const std::vector<ZipEntry>& entries);
+
+// The packages the Linux player needs, as Debian and Ubuntu name them.
+extern const char* const linuxPlayerPackages;
