@@ -49,7 +49,12 @@ FileBytes readWholeFile(const char* path, size_t sizeLimit) {
     if (!stream) {
         const int error = errno;
         const bool missing = error == ENOENT || error == ENOTDIR;
-        FileBytes file = failed(missing ? LoadFailure::missing : LoadFailure::unreadable, std::strerror(error));
+        // Windows refuses to open a folder at all, where POSIX opens it and
+        // fstat tells: the same kind either way.
+        struct stat status;
+        const bool notRegular = !missing && stat(path, &status) == 0 && !S_ISREG(status.st_mode);
+        FileBytes file = notRegular ? failed(LoadFailure::notRegularFile, "not a regular file")
+                                    : failed(missing ? LoadFailure::missing : LoadFailure::unreadable, std::strerror(error));
         file.result.file = path;
         return file;
     }
