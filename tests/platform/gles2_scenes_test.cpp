@@ -6,6 +6,7 @@
 #include "platform/gl.h"
 #include "platform/message_box.h"
 #include "media/display_options.h"
+#include "support/gl_test.h"
 #include "support/scaled_picture.h"
 
 #include <gtest/gtest.h>
@@ -388,11 +389,20 @@ const Scene scenes[] = {
     {"VertexArrays", vertexArrays},
 };
 
+// A window of the scenes' size, drawn through the system's OpenGL or the layer.
+platform::WindowDescription sceneWindow(bool openGlEs2) {
+    platform::WindowDescription description = testWindow();
+    description.width = width;
+    description.height = height;
+    description.renderer = openGlEs2 ? platform::Renderer::es2 : platform::Renderer::system;
+    return description;
+}
+
 // The scene drawn on a fresh window of `renderer`, read back in RGB.
 RgbPicture render(bool openGlEs2, void (*draw)()) {
     displayOptions.openGlEs2 = openGlEs2;
     RgbPicture picture;
-    if (!openWindow("helix7 test", width, height, 32, WindowMode::window)) {
+    if (!openWindow(sceneWindow(openGlEs2))) {
         ADD_FAILURE() << (openGlEs2 ? "no OpenGL ES 2.0 context" : "no OpenGL context");
         return picture;
     }
@@ -450,7 +460,7 @@ TEST(Gles2ReadBack, RgbRowsFollowThePackAlignment) {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         setenv("MESA_GLES_VERSION_OVERRIDE", "2.0", 0);
         platform::sendMessageBoxesToStandardError(true);
-        ASSERT_TRUE(openWindow("helix7 test", width, height, 32, WindowMode::window));
+        ASSERT_TRUE(openWindow(sceneWindow(openGlEs2)));
         glClearColor(0.2f, 0.4f, 0.6f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
         std::vector<unsigned char>& bytes = rows[openGlEs2];
