@@ -62,7 +62,7 @@ void runFrameLoop() {
         }
         if (windowActive) drawFrame();
         if (keys[VK_ESCAPE]) break;
-        if (tickClock() > presentationEndMs) endRequested = true;
+        if (tickClock() > timeline.show.endMs) endRequested = true;
         if (consoleVisible) console.draw();
         platform::swapBuffers(deviceContext);
         if (screenshotKey.pressed(keys['S'])) saveScreenshot();

@@ -1,13 +1,13 @@
 // The frame loop: the presentation's only loop, and the frame it draws.
 #pragma once
+#include "script/authoring.h"
+
 #include <cstdint>
 
 // Draws one frame of the presentation time timeMs into the back buffer; the
 // form without a time draws at the clock's presentationTime.
 void drawFrame(int32_t timeMs);
 void drawFrame();
-// Runs until WM_QUIT, Escape, or the pass in which the clock passes the end.
+// Runs until WM_QUIT, Escape, or the pass in which the clock passes the
+// show's end (the script's endShow, or presentationEndMs).
 void runFrameLoop();
-
-// The presentation ends after the first pass whose time exceeds this.
-constexpr int presentationEndMs = 186000;

@@ -10,7 +10,7 @@ int FrameSoundtrack::start() {
     const FileBytes bytes = readSoundtrackFile();
     if (bytes.empty()) return 1;
     if (!platform::decodeSound(bytes.data(), int(bytes.size), soundtrackRate, pcm)) {
-        printSoundError(platform::soundError());
+        printSoundFileError(platform::soundError());
         return 1;
     }
     return 0;

@@ -76,6 +76,12 @@ int failWithSoundError(int code) {
     return playSilently();
 }
 
+// The device works; the file does not play.
+int failWithSoundFileError(int code) {
+    printSoundFileError(code);
+    return playSilently();
+}
+
 }  // namespace
 
 int startMusic() {
@@ -87,7 +93,7 @@ int startMusic() {
     musicStream = platform::openStream(musicBytes.data(), musicStreamMode, int(musicBytes.size));
     platform::setStreamEndCallback(musicStream, onStreamEnd, 0);
     const int channel = platform::playStream(platform::anyChannel, musicStream);
-    if (channel == -1) return failWithSoundError(platform::soundError());
+    if (channel == -1) return failWithSoundFileError(platform::soundError());
     platform::setPan(channel, platform::stereoPan);
     playing = &heardMusic;
     useSoundtrackTime(playing);

@@ -8,24 +8,35 @@
 #include <climits>
 #include <cstdio>
 
+namespace {
+
+constexpr const char* soundtrackName = "data/1.mp3";
+
+void printSoundtrackName() {
+    std::printf("soundtrack file: %s\n", soundtrackName);
+    std::fflush(stdout);
+}
+
+}  // namespace
+
 FileBytes readSoundtrackFile() {
     // The sound library takes the length as an int.
-    FileBytes file = readWholeFile(contentPath("data/1.mp3").c_str(), INT_MAX);
+    FileBytes file = readWholeFile(contentPath(soundtrackName).c_str(), INT_MAX);
     switch (file.failure) {
     case FileFailure::none:
         if (!file.empty()) return file;
-        printSoundError(platform::soundLoadFailed);
+        printSoundFileError(platform::soundLoadFailed);
         return {};
     case FileFailure::missing:
         std::printf("Error!\n");
         std::printf("File Not Found\n");
-        std::fflush(stdout);
+        printSoundtrackName();
         return {};
     case FileFailure::outOfMemory:
-        printSoundError(platform::soundOutOfMemory);
+        printSoundFileError(platform::soundOutOfMemory);
         return {};
     default:
-        printSoundError(platform::soundLoadFailed);
+        printSoundFileError(platform::soundLoadFailed);
         return {};
     }
 }
@@ -34,6 +45,11 @@ void printSoundError(int code) {
     std::printf("Error!\n");
     std::printf("%s\n", soundErrorText(code));
     std::fflush(stdout);
+}
+
+void printSoundFileError(int code) {
+    printSoundError(code);
+    printSoundtrackName();
 }
 
 void printStreamEnd() {

@@ -11,5 +11,8 @@ constexpr int soundtrackRate = 44100;
 FileBytes readSoundtrackFile();
 // "Error!" and the sound library's text for `code`.
 void printSoundError(int code);
+// printSoundError for a failure of the file itself, followed by a line that
+// names it: "soundtrack file: data/1.mp3".
+void printSoundFileError(int code);
 // The soundtrack has played to its end and starts again.
 void printStreamEnd();

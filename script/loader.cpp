@@ -84,7 +84,10 @@ void declare(Timeline& timeline, const ScriptLine& line) {
     case Declares::maskedImage: loadMaskedImage(v[0].integer, v[1].text, v[2].text); break;
     case Declares::colour: createColor(timeline, v[0].integer, v[1].integer, v[2].integer, v[3].integer); break;
     case Declares::tag: configureTag(v[0].integer, v[1].integer, v[2].number, v[3].number, v[4].number); break;
-    case Declares::nothing: break;
+    case Declares::nothing:
+    case Declares::showEnd:
+    case Declares::tempo:
+    case Declares::marker: break;
     }
 }
 
@@ -146,6 +149,9 @@ void applyScript(Timeline& timeline, const ParsedScript& script) {
     for (const ScriptLine& line : script.lines) {
         if (line.problem != LineProblem::none) {
             dropLine(timeline, line);
+        } else if (line.keyword->authoring()) {
+            // An indented one was counted for an event slot it does not fill.
+            if (line.counted == Counted::event) --timeline.eventCount;
         } else if (line.keyword->declares == Declares::tag) {
             // Takes the slot of its counting and leaves it empty.
             declare(timeline, line);
@@ -158,6 +164,7 @@ void applyScript(Timeline& timeline, const ParsedScript& script) {
             ++cursor;
         }
     }
+    timeline.show = readShowFacts(script);
     report("qmrs loaded: %i timesteps", timeline.eventCount);
 }
 

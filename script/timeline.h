@@ -2,6 +2,7 @@
 // timed events in file order.
 #pragma once
 #include "effects/script_image.h"
+#include "script/authoring.h"
 #include "shared/vec3.h"
 
 #include <cstdint>
@@ -36,6 +37,8 @@ struct Timeline {
     TimelineEvent* events = nullptr;
     // scriptColors as the script declares them; fades overwrite the others.
     std::vector<Vec3> declaredColors;
+    // The show's end, tempo and markers from its authoring lines.
+    ShowFacts show;
 };
 
 extern Timeline timeline;

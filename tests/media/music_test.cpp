@@ -56,8 +56,9 @@ TEST(StartMusic, FailuresPrintTheirLinesAndTheClockRunsSilently) {
         const char* audioDriver;
         const char* output;
     };
-    for (Case c : {Case{"no file", nullptr, "dummy", "Error!\nFile Not Found\n"},
-                   Case{"not an mp3", "just some words, no music", "dummy", "Error!\nUnknown file format\n"},
+    for (Case c : {Case{"no file", nullptr, "dummy", "Error!\nFile Not Found\nsoundtrack file: data/1.mp3\n"},
+                   Case{"not an mp3", "just some words, no music", "dummy",
+                        "Error!\nUnknown file format\nsoundtrack file: data/1.mp3\n"},
                    Case{"no device", nullptr, "no-such-driver", "Error!\nError initializing output device.\n"}}) {
         SCOPED_TRACE(c.name);
         const std::string dir = makeDataDirectory(c.name);

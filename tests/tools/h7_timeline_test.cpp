@@ -75,6 +75,31 @@ TEST(H7Timeline, BarsAndMarksStandAtTheirTimesOnTheRuler) {
     EXPECT_NE(svg.find("<path d=\"M"), std::string::npos) << "the waveform";
 }
 
+TEST(H7Timeline, TheAxisRunsToTheShowsEndWithItsBarsAndMarkers) {
+    const std::string dir = makeDataDirectory("timeline-authoring");
+    writeText(dir + "/data/errortest.qms",
+              "endShow 20\n"
+              "tempo 60 4 2\n"
+              "marker 5 verse\n"
+              "marker 12.5 chorus\n"
+              "clearColor 3 0 0 0\n");
+    ASSERT_EQ(runH7("timeline -o picture.svg", dir).status, 0);
+    const std::string svg = readText(dir + "/picture.svg");
+    EXPECT_NE(svg.find("data-second=\"20\""), std::string::npos);
+    EXPECT_EQ(svg.find("data-second=\"21\""), std::string::npos) << "the axis ends with the show";
+    const double secondWidth = tickX(svg, 1) - tickX(svg, 0);
+    // A bar of four beats at 60 bpm is 4 s, the first at 2 s: bars 1 to 5 by 18 s.
+    for (int bar = 1; bar <= 5; ++bar)
+        EXPECT_NEAR(attributeOf(svg, "data-bar=\"" + std::to_string(bar) + "\"", "x1"),
+                    tickX(svg, 0) + (2 + 4 * (bar - 1)) * secondWidth, 0.1)
+            << bar;
+    EXPECT_EQ(svg.find("data-bar=\"6\""), std::string::npos);
+    EXPECT_NEAR(attributeOf(svg, "class=\"marker\" data-ms=\"12500\"", "x1"), tickX(svg, 0) + 12.5 * secondWidth,
+                0.1);
+    EXPECT_NE(svg.find(">chorus</text>"), std::string::npos);
+    EXPECT_EQ(svg.find("endShow 20"), std::string::npos) << "authoring lines are no declarations";
+}
+
 // A finding longer than any fixed buffer (it names a script deep in long
 // folders) is written whole, and the picture stays whole.
 TEST(H7Timeline, ALongFindingIsListedWhole) {

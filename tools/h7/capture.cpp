@@ -20,6 +20,7 @@
 #include "media/screenshot.h"
 #include "media/soundtrack_file.h"
 #include "platform/end_signals.h"
+#include "script/timeline.h"
 #include "text/console.h"
 #include "tools/h7/commands.h"
 #include "tools/h7/offscreen.h"
@@ -56,8 +57,9 @@ constexpr const char* usage =
     "                  even width and height\n"
     "  --fps N         frames per second of presentation time, 1 to 1000 (default 60)\n"
     "  --from MS       write no frame before this time (default 0)\n"
-    "  --to MS         the last time written (default 186000, the end of the show;\n"
-    "                  later frames show what the player never draws)\n"
+    "  --to MS         the last time written (default: the end of the show, the\n"
+    "                  script's endShow or 186000; later frames show what the\n"
+    "                  player never draws)\n"
     "  --segment K/N   only the K-th of N equal time ranges of --from to --to, for\n"
     "                  capturing in parallel and joining the pieces (see README)\n"
     "  --at MS,...     write only the first frame at or after each time\n"
@@ -85,7 +87,7 @@ struct CaptureOptions {
     RenderSize size{640, 480};
     int framesPerSecond = 60;
     int64_t fromMs = 0;
-    int64_t toMs = presentationEndMs;
+    int64_t toMs = -1;  // -1 until known: the end of the show
     int segment = 0;         // --segment K/N, K from 1; 0 for the whole range
     int segmentCount = 0;
     bool lossless = false;
@@ -172,11 +174,17 @@ int parseOptions(int argc, char** argv, CaptureOptions& options) {
             return usageError("capture", ("unknown option " + option).c_str());
         }
     }
-    if (options.fromMs > options.toMs) return usageError("capture", "--from is after --to");
-    if (options.segment > 0) narrowToSegment(options);
     // H.264 in yuv420p keeps colour for 2 x 2 pixels at a time.
     if (!options.videoFile.empty() && (options.size.width % 2 || options.size.height % 2))
         return usageError("capture", "a video needs an even width and height (--size)");
+    return exitSuccess;
+}
+
+// The range once the show's end is known (the script is loaded).
+int settleRange(CaptureOptions& options, int32_t showEndMs) {
+    if (options.toMs < 0) options.toMs = showEndMs;
+    if (options.fromMs > options.toMs) return usageError("capture", "--from is after --to");
+    if (options.segment > 0) narrowToSegment(options);
     return exitSuccess;
 }
 
@@ -312,14 +320,14 @@ CaptureEnd captureFrames(const CaptureOptions& options, FrameSoundtrack& soundtr
     return CaptureEnd::done;
 }
 
-// The player ends the run after 186 s; frames past that are no part of the
-// show, so the capture says where it stopped or that it went beyond.
-void tellShowEnd(const CaptureOptions& options) {
-    if (options.toMs > presentationEndMs)
+// The player ends the run at the show's end; frames past that are no part of
+// the show, so the capture says where it stopped or that it went beyond.
+void tellShowEnd(const CaptureOptions& options, int32_t showEndMs) {
+    if (options.toMs > showEndMs)
         std::fprintf(stderr, "h7: --to %" PRId64 " is past the end of the show at %d ms; the later frames are "
-                     "never shown by the player\n", options.toMs, presentationEndMs);
-    else if (options.toMs == presentationEndMs && options.at.empty())
-        std::fprintf(stderr, "h7: stopped at the end of the show, %d ms (--to asks for more)\n", presentationEndMs);
+                     "never shown by the player\n", options.toMs, showEndMs);
+    else if (options.toMs == showEndMs && options.at.empty())
+        std::fprintf(stderr, "h7: stopped at the end of the show, %d ms (--to asks for more)\n", showEndMs);
 }
 
 }  // namespace
@@ -347,6 +355,10 @@ int runCapture(int argc, char** argv) {
         closeWindow();
         return exitInputFailure;
     }
+    if (int status = settleRange(options, timeline.show.endMs); status != exitSuccess) {
+        closeWindow();
+        return status;
+    }
     FrameSoundtrack soundtrack;
     soundtrack.start();
 
@@ -354,7 +366,7 @@ int runCapture(int argc, char** argv) {
     const CaptureEnd end =
         openOutputs(options, soundtrack, outputs) ? captureFrames(options, soundtrack, outputs) : CaptureEnd::writeFailed;
     bool written = end != CaptureEnd::writeFailed;
-    if (end == CaptureEnd::done) tellShowEnd(options);
+    if (end == CaptureEnd::done) tellShowEnd(options, timeline.show.endMs);
     if (outputs.videoStarted && !outputs.video.finish()) {
         std::fprintf(stderr, "h7: ffmpeg could not write %s\n", options.videoFile.c_str());
         written = false;

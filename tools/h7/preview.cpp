@@ -9,6 +9,7 @@
 #include "app/frame_loop.h"
 #include "app/press_latch.h"
 #include "app/window.h"
+#include "script/timeline.h"
 #include "shared/clock.h"
 #include "shared/display_options.h"
 #include "shared/keys.h"
@@ -21,6 +22,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -38,12 +40,17 @@ constexpr const char* usage =
     "options:\n"
     "  --fps N       frame rate, 1 to 1000 (default 60): each frame shown is the\n"
     "                frame h7 capture --fps N draws at that time\n"
-    "  --tempo BPM   also show the bar and beat (4 beats to the bar)\n"
+    "  --tempo BPM   count bars and beats at this tempo, 4 beats to the bar\n"
+    "                (default: the script's tempo line, if any)\n"
     "  --from MS     start at this time (default 0)\n"
     "\n"
     "keys:\n"
     "  Left / Right  one second back / forward (with Shift ten)\n"
     "  Home          back to the start\n"
+    "  Ctrl+Left / Ctrl+Right  one beat back / forward (with a tempo)\n"
+    "  Down / Up     one bar back / forward (with a tempo)\n"
+    "  G             snap every seek to the nearest beat, or stop snapping\n"
+    "  J / K         to the previous / next marker of the script\n"
     "  P             pause and resume\n"
     "  M             set a mark at the time shown: first mark A, then B, then A ...\n"
     "  L             loop between the marks A and B, or stop looping\n"
@@ -53,18 +60,21 @@ constexpr const char* usage =
 struct PreviewOptions {
     std::string directory = ".";
     int framesPerSecond = 60;
-    double tempo = 0.0;
+    Tempo tempo;  // --tempo; not given: the script's
     int64_t fromMs = 0;
 };
 
 // Beats per minute, above 0 and at most 1000.
-bool parseTempo(const char* text, double& tempo) {
+bool parseTempo(const char* text, Tempo& tempo) {
     char* end = nullptr;
     const double value = std::strtod(text, &end);
     if (end == text || *end != '\0' || !(value > 0 && value <= 1000)) return false;
-    tempo = value;
+    tempo.beatsPerMinute = float(value);
     return true;
 }
+
+// The frame after the last time must still fit the clock's 32 bits.
+constexpr int64_t maxTimeMs = INT32_MAX - 1000;
 
 int parseOptions(int argc, char** argv, PreviewOptions& options) {
     bool directoryGiven = false;
@@ -84,7 +94,7 @@ int parseOptions(int argc, char** argv, PreviewOptions& options) {
             options.framesPerSecond = int(number);
         else if (option == "--tempo" && parseTempo(value, options.tempo))
             continue;
-        else if (option == "--from" && parseNumber(value, 0, presentationEndMs, number))
+        else if (option == "--from" && parseNumber(value, 0, maxTimeMs, number))
             options.fromMs = number;
         else if (option == "--fps" || option == "--tempo" || option == "--from")
             return usageError("preview", bad.c_str());
@@ -137,16 +147,20 @@ std::string seconds(int64_t ms) {
     return text;
 }
 
-std::string timeText(int64_t ms, double tempo) {
-    char text[96];
-    int length = std::snprintf(text, sizeof text, "%7s s", seconds(ms).c_str());
-    if (tempo > 0) {
-        const double beats = double(ms) * tempo / 60000.0;
-        const int64_t beat = int64_t(beats);
-        std::snprintf(text + length, sizeof text - size_t(length), "  bar %lld.%lld", (long long)(beat / 4 + 1),
-                      (long long)(beat % 4 + 1));
+// The time, the bar and beat and the name of the marker last passed.
+std::string timeText(int64_t ms, const Tempo& tempo, const std::vector<Marker>& markers) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%7s s", seconds(ms).c_str());
+    std::string line = text;
+    if (tempo.given()) {
+        const std::string barBeat = barBeatText(tempo, ms);
+        if (!barBeat.empty()) line += "  bar " + barBeat;
     }
-    return text;
+    const Marker* current = nullptr;
+    for (const Marker& marker : markers)
+        if (marker.timeMs <= ms) current = &marker;
+    if (current) line += "  " + current->name;
+    return line;
 }
 
 void drawOverlay(const std::string& time, const Marks& marks, bool isPaused) {
@@ -190,9 +204,38 @@ public:
     }
 
 private:
+    const Tempo& tempo() const { return options.tempo.given() ? options.tempo : timeline.show.tempo; }
+
+    // A seek by the author: on the nearest beat while snapping.
+    void seekTo(int64_t ms) { jump(snapping && tempo().given() ? tempo().nearestBeatMs(ms) : ms); }
+
+    // Moves by whole beats from the beat that holds the time shown.
+    void stepBeats(int64_t beats) {
+        if (!tempo().given()) {
+            console.print("preview: no tempo (a tempo line in the script, or --tempo) to count beats by");
+            return;
+        }
+        const int64_t shown = session.shownTimeMs();
+        int64_t beat = tempo().beatAt(shown);
+        // From between two beats, one beat back is the beat just passed.
+        if (beats < 0 && std::llround(tempo().beatMs(beat)) < shown) ++beat;
+        jump(std::llround(tempo().beatMs(beat + beats)));
+    }
+
+    // The nearest marker before (direction -1) or after (+1) the time shown.
+    void toMarker(int direction) {
+        const int64_t shown = session.shownTimeMs();
+        const Marker* target = nullptr;
+        for (const Marker& marker : timeline.show.markers) {
+            if (direction < 0 && marker.timeMs < shown) target = &marker;
+            if (direction > 0 && marker.timeMs > shown && !target) target = &marker;
+        }
+        if (target) jump(target->timeMs);
+    }
+
     // While paused the frame at the new time is shown at once.
     void jump(int64_t ms) {
-        ms = std::clamp<int64_t>(ms, 0, presentationEndMs);
+        ms = std::clamp<int64_t>(ms, 0, timeline.show.endMs);
         session.seek(ms);
         clock.set(session.nextFrameTimeMs());
         if (!clock.isPaused()) return;
@@ -202,9 +245,18 @@ private:
 
     void handleKeys() {
         const int64_t step = keys[VK_SHIFT] ? 10000 : 1000;
-        if (leftKey.pressed(keys[VK_LEFT])) jump(session.shownTimeMs() - step);
-        if (rightKey.pressed(keys[VK_RIGHT])) jump(session.shownTimeMs() + step);
+        const bool byBeat = keys[VK_CONTROL];
+        if (leftKey.pressed(keys[VK_LEFT])) byBeat ? stepBeats(-1) : seekTo(session.shownTimeMs() - step);
+        if (rightKey.pressed(keys[VK_RIGHT])) byBeat ? stepBeats(1) : seekTo(session.shownTimeMs() + step);
+        if (downKey.pressed(keys[VK_DOWN])) stepBeats(-tempo().beatsPerBar);
+        if (upKey.pressed(keys[VK_UP])) stepBeats(tempo().beatsPerBar);
         if (homeKey.pressed(keys[VK_HOME])) jump(0);
+        if (previousMarkerKey.pressed(keys['J'])) toMarker(-1);
+        if (nextMarkerKey.pressed(keys['K'])) toMarker(1);
+        if (snapKey.pressed(keys['G'])) {
+            snapping = !snapping;
+            console.print(snapping ? "preview: seeks snap to the nearest beat" : "preview: seeks do not snap");
+        }
         if (pauseKey.pressed(keys['P'])) {
             clock.togglePause();
             // Resumes after the frame shown; a pause shows it with the mark.
@@ -240,7 +292,7 @@ private:
             jump(marks.a);
             due = clock.now();
         }
-        if (due > presentationEndMs) {
+        if (due > timeline.show.endMs) {
             // The show is over: hold its last frame.
             clock.togglePause();
             return false;
@@ -254,7 +306,7 @@ private:
 
     void present() {
         if (showConsole) console.draw();
-        drawOverlay(timeText(session.shownTimeMs(), options.tempo), marks, clock.isPaused());
+        drawOverlay(timeText(session.shownTimeMs(), tempo(), timeline.show.markers), marks, clock.isPaused());
         platform::swapBuffers(deviceContext);
     }
 
@@ -264,7 +316,9 @@ private:
     Marks marks;
     bool redrawPending = false;
     bool showConsole = false;
-    PressLatch leftKey, rightKey, homeKey, pauseKey, markKey, loopKey, consoleKey;
+    bool snapping = false;
+    PressLatch leftKey, rightKey, upKey, downKey, homeKey, pauseKey, markKey, loopKey, consoleKey;
+    PressLatch previousMarkerKey, nextMarkerKey, snapKey;
 };
 
 }  // namespace

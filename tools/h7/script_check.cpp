@@ -23,7 +23,12 @@ constexpr const char* usage =
     "letter case does not matter. Each file name that is found only this way\n"
     "(in the script, in its worlds, and with the default SCRIPT the player's\n"
     "fixed files) gets a warning with the spelling that exists.\n"
-    "Exit status 1 when there is a problem; warnings alone leave it 0.\n";
+    "With the default SCRIPT the player's fixed files are checked too: the\n"
+    "soundtrack data/1.mp3 must decode, the font sheet data/font.jpg and the light\n"
+    "picture data/licht.jpg must be readable JPEG pictures.\n"
+    "Exit status 1 when there is a problem; warnings alone leave it 0. A script\n"
+    "without problems ends with one line: SCRIPT: N worlds, N images, N events;\n"
+    "the show ends at S s.\n";
 
 }  // namespace
 
@@ -31,11 +36,15 @@ int runCheck(int argc, char** argv) {
     if (printedHelp(argc, argv, usage)) return exitSuccess;
     if (argc > 1) return usageError("check", "more than one SCRIPT");
     std::vector<Finding> findings;
-    if (!checkScript(argc == 1 ? argv[0] : "data/errortest.qms", argc == 0, findings)) return exitInputFailure;
+    ScriptSummary summary;
+    const char* script = argc == 1 ? argv[0] : "data/errortest.qms";
+    if (!checkScript(script, argc == 0, findings, nullptr, &summary)) return exitInputFailure;
     bool problems = false;
     for (const Finding& finding : findings) {
         std::printf("%s\n", finding.text().c_str());
         problems = problems || !finding.warning;
     }
-    return problems ? exitInputFailure : exitSuccess;
+    if (problems) return exitInputFailure;
+    std::printf("%s: %s\n", script, summary.text().c_str());
+    return exitSuccess;
 }

@@ -1,7 +1,7 @@
 #include "tools/h7/timeline_svg.h"
 
-#include "app/frame_loop.h"
 #include "media/soundtrack_file.h"
+#include "script/authoring.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +15,7 @@ namespace {
 // Layout, in SVG pixels.
 constexpr double left = 170.0;           // row names
 constexpr double pixelsPerSecond = 8.0;  // 186 s take 1488 px
+constexpr double longestAxis = 600.0;    // seconds: later events stretch it no further
 constexpr double asideWidth = 300.0;     // the declarations
 constexpr double rulerTop = 30.0;
 constexpr double waveTop = 56.0;
@@ -145,6 +146,37 @@ void waveform(std::string& svg, const TimelinePicture& picture, double seconds) 
     svg += "<path d=\"" + path + "\" stroke=\"#6b7fa8\" stroke-width=\"1\"/>\n";
 }
 
+// The bars of the script's tempo: a line where each begins, numbered every
+// few bars so that the numbers never crowd.
+void tempoBars(std::string& svg, const Tempo& tempo, double seconds, double bottom) {
+    const double barSeconds = 60.0 * tempo.beatsPerBar / tempo.beatsPerMinute;
+    const int numberEvery = std::max(1, int(std::ceil(24.0 / (barSeconds * pixelsPerSecond))));
+    svg += format("<text x=\"8\" y=\"%.1f\" class=\"small\">bars (%g bpm, %d/bar)</text>\n", rulerTop + 40,
+                  double(tempo.beatsPerMinute), tempo.beatsPerBar);
+    for (int64_t bar = 0;; ++bar) {
+        const double at = tempo.beatMs(bar * tempo.beatsPerBar) / 1000.0;
+        if (at > seconds) break;
+        const double x = xOf(at);
+        svg += format("<line class=\"bar\" data-bar=\"%lld\" x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\" "
+                      "stroke=\"#c9b8e8\" stroke-width=\"0.6\"/>\n",
+                      (long long)(bar + 1), x, waveTop, x, bottom);
+        if (bar % numberEvery == 0)
+            svg += format("<text x=\"%.1f\" y=\"%.1f\" class=\"bars\">%lld</text>\n", x + 2, waveTop - 2,
+                          (long long)(bar + 1));
+    }
+}
+
+// The script's markers: a flag over the whole height with the name on top.
+void markerFlags(std::string& svg, const std::vector<Marker>& markers, double bottom) {
+    for (const Marker& marker : markers) {
+        const double x = xOf(marker.timeMs / 1000.0);
+        svg += format("<g><line class=\"marker\" data-ms=\"%d\" x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" "
+                      "y2=\"%.1f\" stroke=\"#1d8a4e\" stroke-width=\"1.2\"/><text x=\"%.1f\" y=\"%.1f\" "
+                      "class=\"marker\">%s</text></g>\n",
+                      marker.timeMs, x, rulerTop + 30, x, bottom, x + 3, rulerTop + 38, escaped(marker.name).c_str());
+    }
+}
+
 }  // namespace
 
 std::string timelineSvg(const TimelinePicture& picture) {
@@ -155,12 +187,14 @@ std::string timelineSvg(const TimelinePicture& picture) {
 
     // Rows in the keyword table's order, each with its bars in file order.
     std::vector<std::pair<const Keyword*, std::vector<Bar>>> rows;
-    double seconds = presentationEndMs / 1000.0;
+    const ShowFacts show = readShowFacts(script);
+    double seconds = show.endMs / 1000.0;
     std::vector<const ScriptLine*> declarations;
     for (int k = 0; k < keywordCount; ++k) {
         std::vector<Bar> bars;
         for (const ScriptLine& line : script.lines) {
             if (line.keyword != &keywords[k] || line.problem == LineProblem::missingValues) continue;
+            if (line.keyword->authoring()) continue;
             if (line.keyword->declares != Declares::nothing) {
                 declarations.push_back(&line);
                 continue;
@@ -168,7 +202,7 @@ std::string timelineSvg(const TimelinePicture& picture) {
             double start = 0, end = 0;
             if (!windowOf(line, start, end)) continue;
             bars.push_back({&line, start, end, line.keyword->oneShot, problemAt.count(line.number) > 0});
-            seconds = std::max(seconds, std::min(std::max(start, end), 600.0));
+            seconds = std::max(seconds, std::min(std::max(start, end), longestAxis));
         }
         if (!bars.empty()) rows.emplace_back(&keywords[k], std::move(bars));
     }
@@ -246,11 +280,14 @@ std::string timelineSvg(const TimelinePicture& picture) {
                              width, height, width, height);
     svg += "<style>.small{font-size:10px;fill:#555}.row{font-size:12px;font-weight:bold;fill:#223}"
            ".label{font-size:10px;fill:#111}.head{font-size:13px;font-weight:bold;fill:#223}"
-           ".problem{font-size:11px;fill:#d00000}.warning{font-size:11px;fill:#b36b00}</style>\n";
+           ".problem{font-size:11px;fill:#d00000}.warning{font-size:11px;fill:#b36b00}"
+           ".bars{font-size:9px;fill:#7a62a8}.marker{font-size:10px;font-weight:bold;fill:#1d8a4e}</style>\n";
     svg += format("<rect width=\"%.0f\" height=\"%.0f\" fill=\"white\"/>\n", width, height);
     svg += format("<text x=\"8\" y=\"18\" class=\"head\">%s</text>\n", escaped(picture.scriptName).c_str());
     ruler(svg, seconds, y);
     waveform(svg, picture, seconds);
+    if (show.tempo.given()) tempoBars(svg, show.tempo, seconds, y);
+    markerFlags(svg, show.markers, y);
     svg += body + problems + aside + "</svg>\n";
     return svg;
 }
