@@ -19,6 +19,7 @@ int runCheck(int argc, char** argv);
 int runCapture(int argc, char** argv);
 int runPreview(int argc, char** argv);
 int runTimeline(int argc, char** argv);
+int runNew(int argc, char** argv);
 
 // Prints "h7: MESSAGE" and the hint to --help on standard error; returns
 // exitBadArguments.

@@ -23,6 +23,7 @@ constexpr const char* usage =
     "  capture [OPTIONS]         render the presentation offline to pictures or a video\n"
     "  preview [DIR] [OPTIONS]   play the presentation in a window, seek, reload on change\n"
     "  timeline [SCRIPT] -o FILE draw the presentation's events over its soundtrack (SVG)\n"
+    "  new DIR [OPTIONS]         write a new presentation that plays at once\n"
     "\n"
     "Run \"h7 COMMAND --help\" for the arguments of a command.\n";
 
@@ -90,6 +91,7 @@ int main(int argc, char** argv) {
     if (std::strcmp(command, "capture") == 0) return runCapture(argc - 2, argv + 2);
     if (std::strcmp(command, "preview") == 0) return runPreview(argc - 2, argv + 2);
     if (std::strcmp(command, "timeline") == 0) return runTimeline(argc - 2, argv + 2);
+    if (std::strcmp(command, "new") == 0) return runNew(argc - 2, argv + 2);
     char message[200];
     std::snprintf(message, sizeof message, "unknown command '%s'", command);
     std::fprintf(stderr, "h7: %s\n\n%s", message, usage);
