@@ -17,6 +17,7 @@
 #include "text/font.h"
 #include "tools/h7/commands.h"
 #include "tools/h7/preview_session.h"
+#include "tools/h7/preview_sound.h"
 
 #include <GL/gl.h>
 
@@ -30,10 +31,11 @@
 namespace {
 
 constexpr const char* usage =
-    "usage: h7 preview [DIR] [--fps N] [--tempo BPM] [--from MS]\n"
+    "usage: h7 preview [DIR] [--fps N] [--tempo BPM] [--from MS] [--mute]\n"
     "\n"
     "Plays the presentation in DIR (default: the current directory) in a window,\n"
-    "without sound, for its author. Whenever the scene script or a world or image\n"
+    "with its soundtrack, for its author: the sound is heard at the frame shown\n"
+    "and the picture follows the sound as heard. Whenever the scene script or a world or image\n"
     "it names changes on disk, the presentation is reloaded and goes on at the same\n"
     "time; the problems h7 check finds appear on the console and standard error.\n"
     "\n"
@@ -43,15 +45,17 @@ constexpr const char* usage =
     "  --tempo BPM   count bars and beats at this tempo, 4 beats to the bar\n"
     "                (default: the script's tempo line, if any)\n"
     "  --from MS     start at this time (default 0)\n"
+    "  --mute        play no sound; the time runs on the system timer\n"
     "\n"
     "keys:\n"
-    "  Left / Right  one second back / forward (with Shift ten)\n"
+    "  Left / Right  one second back / forward (with Shift ten); while paused a\n"
+    "                short grain of the sound there is heard\n"
     "  Home          back to the start\n"
     "  Ctrl+Left / Ctrl+Right  one beat back / forward (with a tempo)\n"
     "  Down / Up     one bar back / forward (with a tempo)\n"
     "  G             snap every seek to the nearest beat, or stop snapping\n"
     "  J / K         to the previous / next marker of the script\n"
-    "  P             pause and resume\n"
+    "  P             pause and resume, the sound with the picture\n"
     "  M             set a mark at the time shown: first mark A, then B, then A ...\n"
     "  L             loop between the marks A and B, or stop looping\n"
     "  Space         show or hide the console\n"
@@ -62,6 +66,7 @@ struct PreviewOptions {
     int framesPerSecond = 60;
     Tempo tempo;  // --tempo; not given: the script's
     int64_t fromMs = 0;
+    bool mute = false;
 };
 
 // Beats per minute, above 0 and at most 1000.
@@ -80,6 +85,10 @@ int parseOptions(int argc, char** argv, PreviewOptions& options) {
     bool directoryGiven = false;
     for (int i = 0; i < argc; ++i) {
         const std::string option = argv[i];
+        if (option == "--mute") {
+            options.mute = true;
+            continue;
+        }
         if (option.rfind("--", 0) != 0) {
             if (directoryGiven) return usageError("preview", "more than one DIR");
             options.directory = option;
@@ -104,22 +113,38 @@ int parseOptions(int argc, char** argv, PreviewOptions& options) {
     return exitSuccess;
 }
 
-// Presentation time on the steady timer: it stands while paused and jumps on
-// seeks. The pause is the engine's own (shared/clock.h), which the drawing sees.
+// Presentation time: the soundtrack as heard, or without sound the steady
+// timer. It stands while paused and jumps on seeks; the sound pauses and
+// seeks with it.
 class PreviewClock {
 public:
-    int64_t now() const { return paused ? heldMs : heldMs + elapsedMs(); }
+    explicit PreviewClock(PreviewSound* sound) : sound(sound) {
+        if (sound) sound->setPaused(false);
+    }
+
+    int64_t now() const {
+        if (paused) return heldMs;
+        return sound ? sound->now() : heldMs + elapsedMs();
+    }
     void set(int64_t ms) {
         heldMs = ms;
         started = Clock::now();
+        if (sound) sound->seek(ms);
     }
     void togglePause() {
-        set(now());
+        heldMs = now();
+        started = Clock::now();
         paused = !paused;
+        if (sound) sound->setPaused(paused);
     }
     bool isPaused() const { return paused; }
+    // A step while paused lets the sound there be heard for a moment.
+    void stepped(int64_t ms) {
+        if (sound && paused) sound->playGrain(ms);
+    }
 
 private:
+    PreviewSound* sound;
     using Clock = std::chrono::steady_clock;
     int64_t elapsedMs() const {
         return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started).count();
@@ -179,7 +204,8 @@ void drawOverlay(const std::string& time, const Marks& marks, bool isPaused) {
 
 class PreviewLoop {
 public:
-    PreviewLoop(PreviewSession& session, const PreviewOptions& options) : session(session), options(options) {}
+    PreviewLoop(PreviewSession& session, const PreviewOptions& options, PreviewSound* sound)
+        : session(session), options(options), clock(sound), sound(sound) {}
 
     void run() {
         jump(options.fromMs);
@@ -199,6 +225,7 @@ public:
                 lastWatch = std::chrono::steady_clock::now();
                 if (session.reloadIfChanged()) redrawPending = clock.isPaused();
             }
+            if (sound) sound->tick();
             if (!step()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
@@ -239,6 +266,7 @@ private:
         session.seek(ms);
         clock.set(session.nextFrameTimeMs());
         if (!clock.isPaused()) return;
+        clock.stepped(session.nextFrameTimeMs());
         session.drawNextFrame();
         present();
     }
@@ -313,6 +341,7 @@ private:
     PreviewSession& session;
     const PreviewOptions& options;
     PreviewClock clock;
+    PreviewSound* sound;
     Marks marks;
     bool redrawPending = false;
     bool showConsole = false;
@@ -337,7 +366,9 @@ int runPreview(int argc, char** argv) {
         closeWindow();
         return exitInputFailure;
     }
-    PreviewLoop(session, options).run();
+    PreviewSound sound;
+    const bool audible = !options.mute && sound.start();
+    PreviewLoop(session, options, audible ? &sound : nullptr).run();
     closeWindow();
     return exitSuccess;
 }
