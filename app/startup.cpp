@@ -1,5 +1,7 @@
 #include "app/startup.h"
 
+#include "app/window.h"
+
 #include "shared/display_options.h"
 #include "effects/background_sun.h"
 #include "effects/line_and_circle_pools.h"
@@ -20,6 +22,13 @@ bool loadPresentation() {
 bool reloadPresentation() {
     lastTextureNumber = firstLoadedTexture - 1;
     return loadScript(timeline, scriptFileName);
+}
+
+bool reloadPresentationUnseen() {
+    loadingFramesShown = false;
+    const bool loaded = reloadPresentation();
+    loadingFramesShown = true;
+    return loaded;
 }
 
 // The line pool is seeded once for the whole run; the script seeds the circles.

@@ -11,6 +11,10 @@
 // False when the script cannot be opened (said on standard error).
 [[nodiscard]] bool reloadPresentation();
 
+// reloadPresentation behind the picture: the loading screen is never shown,
+// so the window keeps its last frame until the next one is drawn.
+[[nodiscard]] bool reloadPresentationUnseen();
+
 // The scene script every presentation plays, relative to its folder.
 constexpr const char* scriptFileName = "data/errortest.qms";
 

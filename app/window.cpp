@@ -31,7 +31,10 @@ bool failOpen(const char* text) {
 
 void reportError(const char* text) { platform::showMessageBox(text, "vorlunk", MB_OK, 0); }
 
+bool loadingFramesShown = true;
+
 void presentFrame() {
+    if (!loadingFramesShown) return;
     clearBars();
     platform::swapBuffers(deviceContext);
 }

@@ -9,6 +9,9 @@
 extern platform::Window* windowHandle;
 extern platform::DeviceContext* deviceContext;
 extern platform::GLContext* glContext;
+// While false, presentFrame draws nothing to the screen: the window keeps the
+// frame it shows (a reload behind the picture). True by default.
+extern bool loadingFramesShown;
 
 // How the window covers the display: a window of its own size, fullscreen in
 // a display mode of that size, or over the whole display at the display's

@@ -14,12 +14,10 @@
 #include "shared/display_options.h"
 #include "shared/keys.h"
 #include "text/console.h"
-#include "text/font.h"
 #include "tools/h7/commands.h"
+#include "tools/h7/preview_overlay.h"
 #include "tools/h7/preview_session.h"
 #include "tools/h7/preview_sound.h"
-
-#include <GL/gl.h>
 
 #include <algorithm>
 #include <chrono>
@@ -188,18 +186,13 @@ std::string timeText(int64_t ms, const Tempo& tempo, const std::vector<Marker>& 
     return line;
 }
 
-void drawOverlay(const std::string& time, const Marks& marks, bool isPaused) {
+std::string cornerLine(const std::string& time, const Marks& marks, bool isPaused) {
     std::string line = time;
     if (marks.a >= 0) line += "  A " + seconds(marks.a);
     if (marks.b >= 0) line += " B " + seconds(marks.b);
     if (marks.looping) line += " loop";
     if (isPaused) line += "  paused";
-    glClear(GL_DEPTH_BUFFER_BIT);
-    glLoadIdentity();
-    glDisable(GL_LIGHTING);
-    glDisable(GL_DEPTH_TEST);
-    printText(8, 8, line.c_str(), 0);
-    glEnable(GL_DEPTH_TEST);
+    return line;
 }
 
 class PreviewLoop {
@@ -334,7 +327,11 @@ private:
 
     void present() {
         if (showConsole) console.draw();
-        drawOverlay(timeText(session.shownTimeMs(), tempo(), timeline.show.markers), marks, clock.isPaused());
+        // With the console hidden the problems still show, on the picture.
+        static const std::vector<Finding> none;
+        drawPreviewOverlay(cornerLine(timeText(session.shownTimeMs(), tempo(), timeline.show.markers), marks,
+                                      clock.isPaused()),
+                           showConsole ? none : session.findings());
         platform::swapBuffers(deviceContext);
     }
 
