@@ -174,6 +174,7 @@ int parseOptions(int argc, char** argv, CaptureOptions& options) {
             return usageError("capture", ("unknown option " + option).c_str());
         }
     }
+    if (options.toMs >= 0 && options.fromMs > options.toMs) return usageError("capture", "--from is after --to");
     // H.264 in yuv420p keeps colour for 2 x 2 pixels at a time.
     if (!options.videoFile.empty() && (options.size.width % 2 || options.size.height % 2))
         return usageError("capture", "a video needs an even width and height (--size)");
