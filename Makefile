@@ -1,10 +1,12 @@
-# helix7: make play | make test | make deps | make build | make windows | make content | make fuzz | make bench
+# helix7: make play | make test | make deps | make build | make windows | make web | make web-serve | make content | make fuzz | make bench
 SHELL := /bin/bash
 BUILD ?= build
 TEST_BUILD ?= build-test
 CONTENT_BUILD ?= build-content
 FUZZ_BUILD ?= build-fuzz
 WIN_BUILD ?= build-win
+WEB_BUILD ?= build-web
+WEB_PORT ?= 8007
 FUZZ_SECONDS ?= 60
 # Every target runs under these: inputs up to 1 MiB, memory limits that a
 # reader bounded by a multiple of its input stays well inside, and a minute
@@ -27,7 +29,7 @@ DEB_PACKAGES := build-essential cmake ninja-build pkg-config \
 	llvm libc6-dbg \
 	g++-mingw-w64-x86-64-posix googletest wine wine64
 
-.PHONY: deps build play test test-build windows content fuzz bench clean
+.PHONY: deps build play test test-build windows web web-serve content fuzz bench clean
 
 deps:
 	@missing=$$(for p in $(DEB_PACKAGES); do \
@@ -80,6 +82,24 @@ windows: deps $(WIN_BUILD)/build.ninja
 	cd $(WIN_BUILD)/package && cmake -E tar cf $(CURDIR)/helix7-win64.zip --format=zip helix7
 	@echo "make windows: $(CURDIR)/helix7-win64.zip"
 
+# The player in a web page (emscripten, the web backend): $(WEB_BUILD)/ holds
+# index.html, helix7.js and helix7.wasm beside the sample presentation
+# (data/, linked) and files.txt, the list of its files the page fetches.
+# emcc at -O2 needs Debian's node modules.
+$(WEB_BUILD)/build.ninja:
+	NODE_PATH=/usr/share/nodejs cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/emscripten.cmake \
+		-DCMAKE_BUILD_TYPE=Release -DHELIX7_WERROR=$(WERROR) -DHELIX7_TESTS=OFF -DHELIX7_BENCH=OFF
+
+web: deps $(WEB_BUILD)/build.ninja
+	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS) --target helix7
+	ln -sfn $(CURDIR)/data $(WEB_BUILD)/data
+	find -L data -type f | sort > $(WEB_BUILD)/files.txt
+	@echo "make web: $(CURDIR)/$(WEB_BUILD)/index.html (make web-serve serves it)"
+
+web-serve: web
+	@echo "make web-serve: http://127.0.0.1:$(WEB_PORT)/"
+	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEB_BUILD)
+
 # Regenerates the sample presentation in data/ (committed, so `make play` does not need this).
 content: deps
 	cmake -S . -B $(CONTENT_BUILD) -G Ninja -DHELIX7_CONTENT=ON -DHELIX7_TESTS=OFF -DCMAKE_BUILD_TYPE=Release
@@ -110,4 +130,4 @@ fuzz: deps $(FUZZ_BUILD)/build.ninja
 	done
 
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD) $(FUZZ_BUILD) $(CONTENT_BUILD) $(WIN_BUILD) helix7-win64.zip
+	rm -rf $(BUILD) $(TEST_BUILD) $(FUZZ_BUILD) $(CONTENT_BUILD) $(WIN_BUILD) $(WEB_BUILD) helix7-win64.zip
