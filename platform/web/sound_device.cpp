@@ -120,6 +120,8 @@ int64_t heardFrame(int64_t mixedFrames) {
     return lastHeard;
 }
 
+bool decodesOnAThread() { return false; }
+
 int decodeMp3(const unsigned char* data, int length, int rate, DecodedSound& sound) {
     if (!data || length <= 0) return soundUnknownFormat;
     const int frames = decodeInBrowser(data, length, rate);
