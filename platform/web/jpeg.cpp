@@ -51,7 +51,7 @@ JpegHeader parseHeader(const unsigned char* bytes, size_t size) {
 // Decodes `size` bytes at `bytes` in the browser into `rgb` (width x height
 // RGB rows, bottom row first); false when the browser refuses the file or its
 // picture is of another size.
-EM_ASYNC_JS(int, decodeInBrowser, (const unsigned char* bytes, int size, unsigned char* rgb, int width, int height), {
+EM_ASYNC_JS(int, decodeJpegInBrowser, (const unsigned char* bytes, int size, unsigned char* rgb, int width, int height), {
     const blob = new Blob([HEAPU8.slice(bytes, bytes + size)], {type: 'image/jpeg'});
     let pixels;
     try {
@@ -89,7 +89,7 @@ bool decodeJpeg(const char* path, unsigned char* rgb, int width, int height) {
     if (!file.bytes) return false;
     const JpegHeader header = parseHeader(file.data(), file.size);
     if (header.width != width || header.height != height || !header.withinLimit()) return false;
-    return decodeInBrowser(file.data(), int(file.size), rgb, width, height) != 0;
+    return decodeJpegInBrowser(file.data(), int(file.size), rgb, width, height) != 0;
 }
 
 }  // namespace platform

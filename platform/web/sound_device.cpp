@@ -71,7 +71,7 @@ EM_JS(double, heardSeconds, (), {
 
 // Decodes the MP3 into Module.helix7Decoded (interleaved floats); its frame
 // count, or a negative count when the browser cannot decode it.
-EM_ASYNC_JS(int, decodeInBrowser, (const unsigned char* data, int length, int rate), {
+EM_ASYNC_JS(int, decodeMp3InBrowser, (const unsigned char* data, int length, int rate), {
     const context = new OfflineAudioContext(2, 1, rate);
     try {
         const decoded = await context.decodeAudioData(HEAPU8.slice(data, data + length).buffer);
@@ -124,7 +124,7 @@ bool decodesOnAThread() { return false; }
 
 int decodeMp3(const unsigned char* data, int length, int rate, DecodedSound& sound) {
     if (!data || length <= 0) return soundUnknownFormat;
-    const int frames = decodeInBrowser(data, length, rate);
+    const int frames = decodeMp3InBrowser(data, length, rate);
     if (frames < 0) return soundUnknownFormat;
     constexpr int chunkFrames = 65536;
     std::vector<int16_t> chunk(size_t(chunkFrames) * 2);
