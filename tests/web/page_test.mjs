@@ -2,56 +2,10 @@
 // from its folder, the start-up box is answered "ok", and the canvas must
 // show changing pictures while the clock runs; Escape ends the run.
 // Exit 77 (skipped) when the web build, chromium or puppeteer-core is missing.
-import {createServer} from 'node:http';
-import {existsSync, readFileSync, statSync} from 'node:fs';
-import {extname, join, normalize} from 'node:path';
+import {fail, openBrowser} from './browser.mjs';
 
-const skip = reason => {
-    console.log(`SKIP: ${reason}`);
-    process.exit(77);
-};
-const fail = reason => {
-    console.error(`FAIL: ${reason}`);
-    process.exit(1);
-};
-
-const folder = process.argv[2];
-const chromium = '/usr/bin/chromium';
-if (!folder || !existsSync(join(folder, 'helix7.wasm')) || !existsSync(join(folder, 'files.txt')))
-    skip(`no web build in ${folder} (make web)`);
-if (!existsSync(chromium)) skip(`no ${chromium}`);
-let puppeteer;
+const {page, console: errors, address, close} = await openBrowser(process.argv[2], 'helix7');
 try {
-    puppeteer = (await import('puppeteer-core')).default;
-} catch {
-    skip('puppeteer-core is not installed (npm install in tests/web)');
-}
-
-const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.txt': 'text/plain'};
-const server = createServer((request, response) => {
-    const path = normalize(join(folder, decodeURIComponent(new URL(request.url, 'http://x').pathname)));
-    const file = path.endsWith('/') ? join(path, 'index.html') : path;
-    if (!path.startsWith(normalize(folder)) || !existsSync(file) || !statSync(file).isFile()) {
-        response.writeHead(404).end();
-        return;
-    }
-    response.writeHead(200, {'Content-Type': types[extname(file)] ?? 'application/octet-stream'});
-    response.end(readFileSync(file));
-});
-await new Promise(resolve => server.listen(0, '127.0.0.1', resolve));
-const address = `http://127.0.0.1:${server.address().port}/`;
-
-const browser = await puppeteer.launch({
-    executablePath: chromium,
-    headless: 'new',
-    args: ['--no-sandbox', '--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-           '--autoplay-policy=no-user-gesture-required'],
-});
-const errors = [];
-try {
-    const page = await browser.newPage();
-    page.on('console', message => { if (message.type() === 'error') errors.push(message.text()); });
-    page.on('pageerror', error => errors.push(String(error)));
     const started = performance.now();
     await page.goto(address);
     await page.waitForSelector('#box:not([hidden]) button', {timeout: 20000})
@@ -92,6 +46,5 @@ try {
     if (code !== 0) fail(`the run ended with ${code}: ${errors.join(' | ')}`);
     console.log('the page played and ended on Escape');
 } finally {
-    await browser.close();
-    server.close();
+    await close();
 }
