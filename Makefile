@@ -84,16 +84,18 @@ windows: deps $(WIN_BUILD)/build.ninja
 
 # The player in a web page (emscripten, the web backend): $(WEB_BUILD)/ holds
 # index.html, helix7.js and helix7.wasm beside the sample presentation
-# (data/, linked) and files.txt, the list of its files the page fetches.
+# (data/, linked) and files.txt, the list of its files the page fetches;
+# backend_probe.js, the backend on its own for tests/web/backend_test.mjs.
 # emcc at -O2 needs Debian's node modules.
 $(WEB_BUILD)/build.ninja:
 	NODE_PATH=/usr/share/nodejs cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/emscripten.cmake \
 		-DCMAKE_BUILD_TYPE=Release -DHELIX7_WERROR=$(WERROR) -DHELIX7_TESTS=OFF -DHELIX7_BENCH=OFF
 
 web: deps $(WEB_BUILD)/build.ninja
-	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS) --target helix7
+	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS) --target backend_probe
 	ln -sfn $(CURDIR)/data $(WEB_BUILD)/data
 	find -L data -type f | sort > $(WEB_BUILD)/files.txt
+	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS) --target helix7
 	@echo "make web: $(CURDIR)/$(WEB_BUILD)/index.html (make web-serve serves it)"
 
 web-serve: web

@@ -1,7 +1,8 @@
 // The web backend on its own, for tests/web/backend_test.mjs: opens the
 // canvas, asks the start-up box, decodes a JPEG and an MP3 with the
-// browser's decoders and clears frames until Escape, reporting each step on
-// the console and the JPEG's pixels through window.probeJpeg.
+// browser's decoders, plays the soundtrack and clears frames until Escape,
+// reporting each step and the frame heard on the console, and the JPEG's
+// pixels through window.probeJpeg.
 #include "platform/decoded_sound.h"
 #include "platform/jpeg.h"
 #include "platform/message_box.h"
@@ -61,6 +62,11 @@ int main(int argc, char** argv) {
     const platform::DecodedSound sound(mp3.data(), int(mp3.size()), 44100);
     std::printf("probe: mp3 result %d frames %lld\n", sound.result(), (long long)sound.whole().size() / 2);
 
+    const bool soundOpen = platform::initSound(44100, 4, 0);
+    platform::SoundStream* stream =
+        soundOpen ? platform::openStream(mp3.data(), platform::streamFromMemory, int(mp3.size())) : nullptr;
+    std::printf("probe: sound %s\n", stream && platform::playStream(platform::anyChannel, stream) >= 0 ? "playing" : "silent");
+
     for (int frame = 0; running; ++frame) {
         platform::Message message;
         while (platform::pumpMessage(message)) {}
@@ -68,7 +74,11 @@ int main(int argc, char** argv) {
         glClear(GL_COLOR_BUFFER_BIT);
         platform::present(opened.window);
         if (frame == 10) std::printf("probe: frames presented\n");
+        if (frame % 15 == 0)
+            std::printf("probe: heard %lld at %.1f ms\n", (long long)platform::heardPosition(stream).frame,
+                        emscripten_get_now());
     }
+    platform::closeSound();
     platform::close(opened.window);
     std::printf("probe: ended\n");
     return 0;

@@ -61,12 +61,26 @@ try {
     if (result !== 0 || Math.abs(frames / 44100 - seconds) > 0.1)
         fail(`the soundtrack decoded to ${frames} frames (result ${result}); ffprobe says ${seconds} s`);
 
+    console.log(await waitForLine('probe: sound playing', 10));
     console.log(await waitForLine('probe: frames presented', 10));
+    // The heard frame against the page's clock over 4 s: never back, and
+    // moving with it once the output runs.
+    await new Promise(resolve => setTimeout(resolve, 4000));
+    const heard = lines.filter(line => line.startsWith('probe: heard'))
+                       .map(line => line.match(/heard (\d+) at ([\d.]+)/).slice(1).map(Number));
+    for (let i = 1; i < heard.length; ++i)
+        if (heard[i][0] < heard[i - 1][0]) fail(`the heard frame went back from ${heard[i - 1][0]} to ${heard[i][0]}`);
+    const moving = heard.filter(([frame]) => frame > 0);
+    if (moving.length < 2) fail(`the heard frame did not move: ${JSON.stringify(heard)}`);
+    const [first, last] = [moving[0], moving[moving.length - 1]];
+    const rate = (last[0] - first[0]) / ((last[1] - first[1]) / 1000);
+    console.log(`heard ${last[0] - first[0]} frames in ${Math.round(last[1] - first[1])} ms: ${Math.round(rate)} frames/s`);
+    if (Math.abs(rate - 44100) > 44100 * 0.05) fail(`the heard frame moved at ${rate} frames/s, not 44100`);
     await page.keyboard.press('KeyP');
     await waitForLine('probe: key 80', 5);
     await page.keyboard.press('Escape');
     await waitForLine('probe: ended', 5);
-    console.log('the backend answered the box, decoded, presented frames and took keys');
+    console.log('the backend answered the box, decoded, played, presented frames and took keys');
 } finally {
     await close();
 }
