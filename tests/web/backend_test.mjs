@@ -76,8 +76,12 @@ try {
     const rate = (last[0] - first[0]) / ((last[1] - first[1]) / 1000);
     console.log(`heard ${last[0] - first[0]} frames in ${Math.round(last[1] - first[1])} ms: ${Math.round(rate)} frames/s`);
     if (Math.abs(rate - 44100) > 44100 * 0.05) fail(`the heard frame moved at ${rate} frames/s, not 44100`);
-    await page.keyboard.press('KeyP');
-    await waitForLine('probe: key 80', 5);
+    // The browser's keys as the engine's (Windows') key codes.
+    const keys = {KeyP: 80, Digit1: 49, Space: 32, Enter: 13, F1: 112, F12: 123, ArrowLeft: 37, ArrowDown: 40, Home: 36};
+    for (const [key, code] of Object.entries(keys)) {
+        await page.keyboard.press(key);
+        await waitForLine(`probe: key ${code}`, 5);
+    }
     await page.keyboard.press('Escape');
     await waitForLine('probe: ended', 5);
     console.log('the backend answered the box, decoded, played, presented frames and took keys');
