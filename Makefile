@@ -21,13 +21,15 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 # llvm (its symbolizer) and libc6-dbg let the leak check name the C library's
 # frames, which is what its suppressions match (tests/support/sanitizer_defaults.cpp).
 # MinGW-w64 and GoogleTest's sources build the Windows program and its tests,
-# which run under wine.
+# which run under wine. emscripten builds the player for the browser and
+# chromium runs its tests (with puppeteer-core from npm, in tests/web).
 DEB_PACKAGES := build-essential cmake ninja-build pkg-config \
 	libsdl2-dev libmpg123-dev libjpeg62-turbo-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri libegl-mesa0 \
 	libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev \
 	xvfb xauth xdotool x11-utils x11-xserver-utils xfonts-base ffmpeg lame libjpeg-turbo-progs libassimp-dev libstb-dev libfreetype-dev fonts-dejavu-core \
 	llvm libc6-dbg \
-	g++-mingw-w64-x86-64-posix googletest wine wine64
+	g++-mingw-w64-x86-64-posix googletest wine wine64 \
+	emscripten chromium
 
 .PHONY: deps build play test test-build windows web web-serve content fuzz bench clean
 
@@ -92,6 +94,8 @@ $(WEB_BUILD)/build.ninja:
 		-DCMAKE_BUILD_TYPE=Release -DHELIX7_WERROR=$(WERROR) -DHELIX7_TESTS=OFF -DHELIX7_BENCH=OFF
 
 web: deps $(WEB_BUILD)/build.ninja
+	@[ -d tests/web/node_modules/puppeteer-core ] || { command -v npm >/dev/null && (cd tests/web && npm ci --no-audit --no-fund); } || \
+		echo "make web: puppeteer-core is not installed in tests/web (no npm): the browser tests skip"
 	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS) --target backend_probe
 	ln -sfn $(CURDIR)/data $(WEB_BUILD)/data
 	find -L data -type f | sort > $(WEB_BUILD)/files.txt
