@@ -34,11 +34,15 @@ DEB_PACKAGES := build-essential cmake ninja-build pkg-config \
 
 .PHONY: deps build play test test-build windows content fuzz bench clean install deb deb-test
 
+# munge's set-up makes its key as the munge user, which needs the root folder
+# searchable by everyone, as it is on any installed system; a system unpacked
+# into a folder that mktemp made (mode 0700) is not, and the install fails.
 deps:
 	@missing=$$(for p in $(DEB_PACKAGES); do \
 		dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed' || echo $$p; done); \
 	if [ -n "$$missing" ]; then \
 		echo "make deps: installing" $$missing; \
+		[ "$$(stat -c %A / | cut -c10)" = x ] || $(SUDO) chmod go+rx /; \
 		$(SUDO) apt-get update -qq && \
 		$(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $$missing >/dev/null; \
 	fi
