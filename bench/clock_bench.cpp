@@ -90,7 +90,7 @@ int main() {
         return 1;
     }
     const Clock::time_point load = Clock::now();
-    if (startMusic() != 0) return 1;
+    if (!startMusic().ok()) return 1;
     std::printf("startMusic (40 s MP3, playing from its first decoded frames): %.1f ms\n", msSince(load));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     run("60 Hz loop", 10.0, 1000.0 / 60.0);

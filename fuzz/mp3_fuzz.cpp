@@ -88,7 +88,7 @@ int64_t playOffline(const std::vector<unsigned char>& mp3, const std::vector<Ste
         file.write(reinterpret_cast<const char*>(mp3.data()), std::streamsize(mp3.size()));
     }
     FrameSoundtrack soundtrack;
-    const bool playing = soundtrack.start() == 0;
+    const bool playing = soundtrack.start().ok();
     require(playing == !soundtrack.samples().empty(), "a started soundtrack has samples, a failed one none");
     require(soundtrack.samples().size() % 2 == 0, "samples come in stereo pairs");
     int32_t frameTime = 0;

@@ -7,18 +7,19 @@
 FrameSoundtrack::FrameSoundtrack() = default;
 FrameSoundtrack::~FrameSoundtrack() { useSoundtrackTime(nullptr); }
 
-int FrameSoundtrack::start() {
+LoadResult FrameSoundtrack::start() {
     useSoundtrackTime(this);
     const FileBytes bytes = readSoundtrackFile();
-    if (bytes.empty()) return 1;
+    if (bytes.empty()) return bytes.result;
     track = std::make_unique<platform::DecodedSound>(bytes.data(), int(bytes.size), soundtrackRate);
     // A track that gives no sound at all says so here, before any frame.
     if (track->waitFor(1).frames == 0) {
-        printSoundError(track->result());
+        const LoadResult failure = soundtrackFailure(track->result());
+        printSoundtrackFailure(failure);
         track.reset();
-        return 1;
+        return failure;
     }
-    return 0;
+    return bytes.result;
 }
 
 const std::vector<int16_t>& FrameSoundtrack::samples() const {

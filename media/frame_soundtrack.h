@@ -7,6 +7,7 @@
 // reach it, so the ends fall exactly where the whole track puts them.
 #pragma once
 #include "media/soundtrack_time.h"
+#include "platform/load_result.h"
 
 #include <cstdint>
 #include <memory>
@@ -24,9 +25,9 @@ public:
     ~FrameSoundtrack() override;  // the clock stops reading it
 
     // Reads "data/1.mp3", starts decoding it and becomes the clock's source;
-    // 0 with music, 1 after the player's lines saying why not (the time still
-    // runs with the frames, without ends).
-    int start();
+    // without music, the failure after the player's lines saying why (the
+    // time still runs with the frames, without ends).
+    LoadResult start();
     // The frame about to be drawn is at `milliseconds`; says so for each end
     // of the track that this passes.
     void advanceTo(int32_t milliseconds);

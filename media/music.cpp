@@ -62,26 +62,27 @@ HeardMusic heardMusic;
 SilentMusic silentMusic;
 SoundtrackTime* playing = nullptr;  // the one of the two in use
 
-int playSilently() {
+LoadResult playSilently(const LoadResult& failure) {
     platform::closeSound();
     musicStream = nullptr;
     silentMusic.start();
     playing = &silentMusic;
     useSoundtrackTime(playing);
-    return 1;
+    return failure;
 }
 
-int failWithSoundError(int code) {
-    printSoundError(code);
-    return playSilently();
+LoadResult failWithSoundError(int code) {
+    const LoadResult failure = soundtrackFailure(code);
+    printSoundtrackFailure(failure);
+    return playSilently(failure);
 }
 
 }  // namespace
 
-int startMusic() {
+LoadResult startMusic() {
     if (!platform::initSound(soundtrackRate, 32, 0)) return failWithSoundError(platform::soundError());
     musicBytes = readSoundtrackFile();
-    if (musicBytes.empty()) return playSilently();
+    if (musicBytes.empty()) return playSilently(musicBytes.result);
 
     // A stream that did not open makes the play call fail with its reason.
     musicStream = platform::openStream(musicBytes.data(), musicStreamMode, int(musicBytes.size));
@@ -91,7 +92,7 @@ int startMusic() {
     platform::setPan(channel, platform::stereoPan);
     playing = &heardMusic;
     useSoundtrackTime(playing);
-    return 0;
+    return musicBytes.result;
 }
 
 signed char onStreamEnd(platform::SoundStream* stream, void*, int, int) {

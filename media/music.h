@@ -2,6 +2,7 @@
 // the time against which everything is drawn.
 #pragma once
 #include "media/clock.h"
+#include "platform/load_result.h"
 
 #include <cstdint>
 
@@ -10,9 +11,10 @@ struct SoundStream;
 }
 
 // Loads "data/1.mp3", plays it, and makes the music as heard the clock's time
-// (media/soundtrack_time.h); 0 when it plays, 1 after printing why not.
-// Without music the clock runs on the system timer from then on.
-int startMusic();
+// (media/soundtrack_time.h); when it cannot play, the failure after the
+// player's lines saying why. Without music the clock runs on the system timer
+// from then on.
+LoadResult startMusic();
 // Sets presentationTime for this pass of the frame loop and returns it.
 int32_t tickClock();
 void togglePause();

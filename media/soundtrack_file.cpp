@@ -9,31 +9,51 @@
 #include <climits>
 #include <cstdio>
 
-FileBytes readSoundtrackFile() {
-    // The sound library takes the length as an int.
-    FileBytes file = readWholeFile(contentPath(soundtrackFile).c_str(), INT_MAX);
-    switch (file.result.failure) {
-    case LoadFailure::none:
-        if (!file.empty()) return file;
-        printSoundError(platform::soundLoadFailed);
-        return {};
-    case LoadFailure::missing:
-        std::printf("Error!\n");
-        std::printf("File Not Found\n");
-        std::fflush(stdout);
-        return {};
-    case LoadFailure::outOfMemory:
-        printSoundError(platform::soundOutOfMemory);
-        return {};
-    default:
-        printSoundError(platform::soundLoadFailed);
-        return {};
+namespace {
+
+LoadFailure soundFailureKind(int code) {
+    switch (code) {
+    case platform::soundOk: return LoadFailure::none;
+    case platform::soundUnknownFormat: return LoadFailure::damaged;
+    case platform::soundLoadFailed: return LoadFailure::unreadable;
+    case platform::soundOutOfMemory: return LoadFailure::outOfMemory;
+    default: return LoadFailure::noDevice;
     }
 }
 
-void printSoundError(int code) {
+// Why a read gave no bytes, in the sound library's words; a missing file has
+// words of its own.
+LoadResult readFailure(LoadFailure failure) {
+    switch (failure) {
+    case LoadFailure::none: return soundtrackFailure(platform::soundLoadFailed);  // an empty file
+    case LoadFailure::missing: return {LoadFailure::missing, soundtrackFile, "File Not Found"};
+    case LoadFailure::outOfMemory: return soundtrackFailure(platform::soundOutOfMemory);
+    default: return soundtrackFailure(platform::soundLoadFailed);
+    }
+}
+
+}  // namespace
+
+LoadResult soundtrackFailure(int code) {
+    return {soundFailureKind(code), soundtrackFile, soundErrorText(code)};
+}
+
+FileBytes readSoundtrackFile() {
+    // The sound library takes the length as an int.
+    FileBytes file = readWholeFile(contentPath(soundtrackFile).c_str(), INT_MAX);
+    if (file.result.ok() && !file.empty()) {
+        file.result.file = soundtrackFile;
+        return file;
+    }
+    FileBytes none;
+    none.result = readFailure(file.result.failure);
+    printSoundtrackFailure(none.result);
+    return none;
+}
+
+void printSoundtrackFailure(const LoadResult& failure) {
     std::printf("Error!\n");
-    std::printf("%s\n", soundErrorText(code));
+    std::printf("%s\n", failure.detail.c_str());
     std::fflush(stdout);
 }
 

@@ -7,9 +7,14 @@
 // Frames per second the soundtrack is decoded and mixed at.
 constexpr int soundtrackRate = 44100;
 
-// The file's bytes; none after "Error!" and the reason on standard output.
+// The soundtrack's failure for a sound library failure code: its kind, the
+// file, and the library's text for the code as the detail.
+LoadResult soundtrackFailure(int code);
+// The file's bytes; without any, their result says why and the player's
+// lines for it are on standard output.
 FileBytes readSoundtrackFile();
-// "Error!" and the sound library's text for `code`.
-void printSoundError(int code);
+// The player's lines for a soundtrack that does not play: "Error!" and the
+// failure's detail.
+void printSoundtrackFailure(const LoadResult& failure);
 // The soundtrack has played to its end and starts again.
 void printStreamEnd();

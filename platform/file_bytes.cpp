@@ -1,6 +1,7 @@
 #include "platform/file_bytes.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -62,4 +63,9 @@ FileBytes readWholeFile(const char* path, size_t sizeLimit) {
     std::fclose(stream);
     file.result.file = path;
     return file;
+}
+
+std::string unreadableReason(const char* path) {
+    if (access(path, R_OK) == 0) return {};
+    return std::strerror(errno);
 }

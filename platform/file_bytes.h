@@ -25,3 +25,7 @@ constexpr size_t anyFileSize = SIZE_MAX;
 
 // The whole content of the regular file at `path`, of at most `sizeLimit` bytes.
 FileBytes readWholeFile(const char* path, size_t sizeLimit = anyFileSize);
+
+// Why the file at `path` cannot be opened for reading, in the system's words;
+// empty when it can. Reads none of it.
+std::string unreadableReason(const char* path);

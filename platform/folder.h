@@ -14,7 +14,7 @@ enum class FolderFailure {
 
 struct FolderEntry {
     FolderFailure failure = FolderFailure::none;
-    std::string reason;  // the system's words, for unreachable and notEntered
+    std::string reason;  // the system's words
 };
 
 FolderEntry enterFolder(const char* path);

@@ -14,6 +14,7 @@ enum class LoadFailure {
     outOfMemory,     // no buffer of its size could be had
     noRoom,          // no slot is left to load it into (a texture number)
     damaged,         // read, but its content breaks the file's format
+    noDevice,        // no sound device could be opened or play it (the soundtrack)
 };
 
 struct LoadResult {

@@ -96,12 +96,14 @@ size_t elementSize(uint32_t countId) {
     }
 }
 
-// One chunk being applied: the world, its file and where the chunk began.
+// One chunk being applied: the reader (world, file, cursors) and where the
+// chunk began.
 // apply() is false for an unknown identifier; every step is false once the
 // file has proved damaged.
 class Chunk {
 public:
-    Chunk(World& world, int64_t start) : world(world), file(*world.file), start(start) {}
+    Chunk(WorldReader& reader, int64_t start)
+        : reader(reader), world(reader.world), file(reader.file), start(start) {}
 
     bool apply(uint32_t id);
 
@@ -146,6 +148,7 @@ private:
     bool readPositionSamples(AnimationTrack& track);
     bool readRotationSamples(AnimationTrack& track);
 
+    WorldReader& reader;
     World& world;
     WorldFile& file;
     int64_t start;
@@ -287,12 +290,12 @@ bool Chunk::applyWorldChunk(uint32_t id) {
     // A replaced array takes along whatever the loader still pointed into.
     switch (id) {
     case numberOfObjects:
-        if (pointsInto(world.bodies, world.bodyCount, world.currentTrack)) world.currentTrack = nullptr;
+        if (pointsInto(world.bodies, world.bodyCount, reader.currentTrack)) reader.currentTrack = nullptr;
         world.allocateBodies(n);
         file.materialsReferenced = false;
         break;
     case numberOfCameras:
-        if (pointsInto(world.cameras, world.cameraCount, world.currentTrack)) world.currentTrack = nullptr;
+        if (pointsInto(world.cameras, world.cameraCount, reader.currentTrack)) reader.currentTrack = nullptr;
         world.allocateCameras(n);
         break;
     case numberOfMaterials:
@@ -300,11 +303,11 @@ bool Chunk::applyWorldChunk(uint32_t id) {
         world.allocateMaterials(n);
         break;
     case numberOfShapes:
-        world.currentLine = nullptr;
+        reader.currentLine = nullptr;
         world.allocateShapes(n);
         break;
     default:
-        if (pointsInto(world.lights, world.lightCount, world.currentTrack)) world.currentTrack = nullptr;
+        if (pointsInto(world.lights, world.lightCount, reader.currentTrack)) reader.currentTrack = nullptr;
         world.allocateLights(n);
         break;
     }
@@ -313,12 +316,12 @@ bool Chunk::applyWorldChunk(uint32_t id) {
 
 bool Chunk::applyBodyChunk(uint32_t id) {
     if (id == newBody) {
-        if (!open(world.currentBody, world.bodyCount, "bodies")) return false;
-        world.currentTrack = &world.bodies[world.currentBody].node.track;
+        if (!open(reader.currentBody, world.bodyCount, "bodies")) return false;
+        reader.currentTrack = &world.bodies[reader.currentBody].node.track;
         return true;
     }
     if (id > bodyMaterial) return false;
-    Body* body = current(world.bodies, world.currentBody, world.bodyCount, "body");
+    Body* body = current(world.bodies, reader.currentBody, world.bodyCount, "body");
     if (!body) return false;
     int32_t n = 0;
     switch (id) {
@@ -379,9 +382,9 @@ bool Chunk::applyBodyChunk(uint32_t id) {
 }
 
 bool Chunk::applyCameraChunk(uint32_t id) {
-    if (id == newCamera) return open(world.currentCamera, world.cameraCount, "cameras");
+    if (id == newCamera) return open(reader.currentCamera, world.cameraCount, "cameras");
     if (id > cameraFov) return false;
-    Camera* camera = current(world.cameras, world.currentCamera, world.cameraCount, "camera");
+    Camera* camera = current(world.cameras, reader.currentCamera, world.cameraCount, "camera");
     if (!camera) return false;
     if (id == cameraFov) return readFloat(camera->fov);
     // Cameras keep only the position of their transform records.
@@ -390,15 +393,15 @@ bool Chunk::applyCameraChunk(uint32_t id) {
     if (!readTransform(transform)) return false;
     node.transform.position = transform.position;
     fold(transform.position);
-    world.currentTrack = &node.track;
+    reader.currentTrack = &node.track;
     return true;
 }
 
 bool Chunk::applyMaterialChunk(uint32_t id) {
-    if (id == newMaterial) return open(world.currentMaterial, world.materialCount, "materials");
+    if (id == newMaterial) return open(reader.currentMaterial, world.materialCount, "materials");
     if (id == environmentMap) return true;
     if (id > materialGlossy) return false;
-    Material* material = current(world.materials, world.currentMaterial, world.materialCount, "material");
+    Material* material = current(world.materials, reader.currentMaterial, world.materialCount, "material");
     if (!material) return false;
     switch (id) {
     case materialName: readText(material->name, sizeof material->name, materialNameLimit); return true;
@@ -419,15 +422,15 @@ bool Chunk::applyMaterialChunk(uint32_t id) {
         if (!affordMap()) return false;
         material->diffuseMap = std::make_unique<TextureMap>();
         material->hasDiffuseMap = true;
-        world.mapTargetDiffuse = true;
-        world.mapTargetReflection = false;
+        reader.mapTargetDiffuse = true;
+        reader.mapTargetReflection = false;
         return true;
     case reflectionMapChunk:
         if (!affordMap()) return false;
         material->reflectionMap = std::make_unique<TextureMap>();
         material->hasReflectionMap = true;
-        world.mapTargetDiffuse = false;
-        world.mapTargetReflection = true;
+        reader.mapTargetDiffuse = false;
+        reader.mapTargetReflection = true;
         return true;
     case materialSpecular: return readVec3(material->specular);
     case materialFaceted: material->faceted = true; return true;
@@ -439,10 +442,10 @@ bool Chunk::applyMaterialChunk(uint32_t id) {
 bool Chunk::applyMapChunk(uint32_t id) {
     if (id > mapOffset) return false;
     // With no map targeted only the identifier is consumed.
-    if (!world.mapTargetDiffuse && !world.mapTargetReflection) return true;
-    Material* material = current(world.materials, world.currentMaterial, world.materialCount, "material");
+    if (!reader.mapTargetDiffuse && !reader.mapTargetReflection) return true;
+    Material* material = current(world.materials, reader.currentMaterial, world.materialCount, "material");
     if (!material) return false;
-    TextureMap* map = world.mapTargetDiffuse ? material->diffuseMap.get() : material->reflectionMap.get();
+    TextureMap* map = reader.mapTargetDiffuse ? material->diffuseMap.get() : material->reflectionMap.get();
     if (!map) return damaged("map chunk for a material without that map");
     switch (id) {
     case mapName: readText(map->name, sizeof map->name, mapNameLimit); return true;
@@ -454,12 +457,12 @@ bool Chunk::applyMapChunk(uint32_t id) {
 
 bool Chunk::applyShapeChunk(uint32_t id) {
     if (id == newShape) {
-        if (!open(world.currentShape, world.shapeCount, "shapes")) return false;
-        world.currentLineIndex = -1;
+        if (!open(reader.currentShape, world.shapeCount, "shapes")) return false;
+        reader.currentLineIndex = -1;
         return true;
     }
     if (id > shapeTransform) return false;
-    Shape* shape = current(world.shapes, world.currentShape, world.shapeCount, "shape");
+    Shape* shape = current(world.shapes, reader.currentShape, world.shapeCount, "shape");
     if (!shape) return false;
     if (id == shapeTransform) {
         if (!readTransform(shape->transform)) return false;
@@ -468,20 +471,20 @@ bool Chunk::applyShapeChunk(uint32_t id) {
     }
     int32_t n = 0;
     if (!readCount(n, sizeof(Line))) return false;
-    if (pointsInto(shape->lines, shape->lineCount, world.currentLine)) world.currentLine = nullptr;
+    if (pointsInto(shape->lines, shape->lineCount, reader.currentLine)) reader.currentLine = nullptr;
     shape->allocateLines(n);
     return true;
 }
 
 bool Chunk::applyLineChunk(uint32_t id) {
     if (id == newLine) {
-        Shape* shape = current(world.shapes, world.currentShape, world.shapeCount, "shape");
-        if (!shape || !open(world.currentLineIndex, shape->lineCount, "lines")) return false;
-        world.currentLine = &shape->lines[world.currentLineIndex];
+        Shape* shape = current(world.shapes, reader.currentShape, world.shapeCount, "shape");
+        if (!shape || !open(reader.currentLineIndex, shape->lineCount, "lines")) return false;
+        reader.currentLine = &shape->lines[reader.currentLineIndex];
         return true;
     }
     if (id > linePoints) return false;
-    Line* line = world.currentLine;
+    Line* line = reader.currentLine;
     if (!line) return damaged("line chunk before its line");
     int32_t n = 0;
     switch (id) {
@@ -500,14 +503,14 @@ bool Chunk::applyLineChunk(uint32_t id) {
 
 bool Chunk::applyLightChunk(uint32_t id) {
     if (id == newLight) {
-        if (!open(world.currentLight, world.lightCount, "lights")) return false;
-        Light& light = world.lights[world.currentLight];
+        if (!open(reader.currentLight, world.lightCount, "lights")) return false;
+        Light& light = world.lights[reader.currentLight];
         light.enabled = true;
-        light.glLight = GL_LIGHT1 + world.currentLight;
+        light.glLight = GL_LIGHT1 + reader.currentLight;
         return true;
     }
     if (id == 0x3704 || id == 0x3705 || id == 0x3706 || id > lightIntensity) return false;
-    Light* light = current(world.lights, world.currentLight, world.lightCount, "light");
+    Light* light = current(world.lights, reader.currentLight, world.lightCount, "light");
     if (!light) return false;
     switch (id) {
     case lightType: return readInt(light->type);
@@ -515,7 +518,7 @@ bool Chunk::applyLightChunk(uint32_t id) {
     case lightIntensity: return readFloat(light->intensity);
     default: {
         Node& node = id == lightEye ? light->eye : light->target;
-        world.currentTrack = &node.track;
+        reader.currentTrack = &node.track;
         if (!readTransform(node.transform)) return false;
         fold(node.transform.position);
         return true;
@@ -526,7 +529,7 @@ bool Chunk::applyLightChunk(uint32_t id) {
 bool Chunk::applySampleChunk(uint32_t id) {
     if (id == scaleSample) return true;
     if (id > rotationSamples) return false;
-    AnimationTrack* track = world.currentTrack;
+    AnimationTrack* track = reader.currentTrack;
     if (!track) return damaged("samples before their track");
     return id == positionSamples ? readPositionSamples(*track) : readRotationSamples(*track);
 }
@@ -583,9 +586,8 @@ void checkFaces(const World& world, WorldFile& file) {
 // Reads every chunk of an opened file and checks the faces; leaves the world
 // at its defaults when the file proved damaged.
 bool readWorld(World& world, WorldFile& file) {
-    world.file = &file;
-    while (!file.endOfFile && file.damage.empty()) readChunk(world);
-    world.file = nullptr;
+    WorldReader reader(world, file);
+    while (!file.endOfFile && file.damage.empty()) readChunk(reader);
     if (file.damage.empty()) checkFaces(world, file);
     if (file.damage.empty()) return true;
     world = World();
@@ -594,13 +596,13 @@ bool readWorld(World& world, WorldFile& file) {
 
 }  // namespace
 
-int32_t readChunk(World& world) {
-    WorldFile& file = *world.file;
+int32_t readChunk(WorldReader& reader) {
+    WorldFile& file = reader.file;
     if (file.endOfFile || !file.damage.empty()) return -1;
     int64_t start = file.position;
     const unsigned char* id = file.take(valueSize);
     if (!id) return -1;
-    Chunk chunk(world, start);
+    Chunk chunk(reader, start);
     return chunk.apply(uint32At(id)) ? 1 : -1;
 }
 

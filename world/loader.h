@@ -15,7 +15,10 @@
 #include <cstddef>
 #include <cstdint>
 
+struct AnimationTrack;
+struct Line;
 struct World;
+struct WorldFile;
 
 // A world's result gives the whole message as its detail: "file not found:
 // FILE" when the file's bytes could not be had (whatever the reason), or
@@ -36,7 +39,28 @@ LoadResult readWorldFile(World& world, const char* fileName);
 // world has its construction defaults. fileName only names the file.
 LoadResult readWorldBytes(World& world, const unsigned char* bytes, size_t size, const char* fileName);
 
-// Reads and applies one chunk from world.file: 1 for a known chunk, -1 at the
+// One file being read into a world, and where the reading stands: the line
+// and track that the next point or sample chunk fills, the elements that the
+// next element chunks address, the map that the next map chunks fill. It
+// lives only while the file is read; the world keeps none of it.
+struct WorldReader {
+    WorldReader(World& world, WorldFile& file) : world(world), file(file) {}
+
+    World& world;
+    WorldFile& file;
+    Line* currentLine = nullptr;
+    AnimationTrack* currentTrack = nullptr;
+    int32_t currentCamera = -1;
+    int32_t currentMaterial = -1;
+    int32_t currentShape = -1;
+    int32_t currentLineIndex = -1;
+    int32_t currentLight = -1;
+    int32_t currentBody = -1;
+    bool mapTargetDiffuse = false;
+    bool mapTargetReflection = false;
+};
+
+// Reads and applies one chunk of reader.file: 1 for a known chunk, -1 at the
 // end of the file, for identifier 0, for an unknown identifier (each of which
 // consumes just its four bytes) and once the file has proved damaged.
-int32_t readChunk(World& world);
+int32_t readChunk(WorldReader& reader);

@@ -1,5 +1,5 @@
 // One loaded 3D scene: its bodies, cameras, lights, materials and line
-// shapes, the playback state the renderer keeps, and the loader's cursors.
+// shapes, and the playback state the renderer keeps.
 #pragma once
 #include "world/body.h"
 #include "world/camera.h"
@@ -11,8 +11,6 @@
 
 #include <cstdint>
 #include <memory>
-
-struct WorldFile;
 
 constexpr int32_t defaultLightCount = 8;
 
@@ -30,12 +28,6 @@ struct World {
     int32_t framesPerSecond = 0;
     int32_t animationStartMs = 0;  // presentation time of the last (re)start
 
-    // Loader state: the open file, the line and track that the next point or
-    // sample chunk fills.
-    WorldFile* file = nullptr;
-    Line* currentLine = nullptr;
-    AnimationTrack* currentTrack = nullptr;
-
     float extent = 0.0f;  // largest coordinate value met while loading
     int32_t activeCamera = 0;
     int32_t bodyCount = 0;
@@ -43,16 +35,6 @@ struct World {
     int32_t shapeCount = 0;
     int32_t materialCount = 0;
     int32_t lightCount = 0;  // the eight lights of a new world are not counted
-
-    // Loader state: the elements that the next element chunks address.
-    int32_t currentCamera = -1;
-    int32_t currentMaterial = -1;
-    int32_t currentShape = -1;
-    int32_t currentLineIndex = -1;
-    int32_t currentLight = -1;
-    int32_t currentBody = -1;
-    bool mapTargetDiffuse = false;
-    bool mapTargetReflection = false;
 
     // Each replaces its array by n default elements and sets its count.
     void allocateBodies(int32_t n);

@@ -23,7 +23,7 @@ TEST_F(FrameLoopWithMusic, AOneSecondSoundtrackLoopsUntilTheShowEnds) {
     if (!writeToneMp3(dir + "/data/1.mp3", 1.0)) GTEST_SKIP() << "lame is needed to make the MP3";
     ASSERT_EQ(chdir(dir.c_str()), 0);
     ::testing::internal::CaptureStdout();
-    ASSERT_EQ(startMusic(), 0);
+    ASSERT_TRUE(startMusic().ok());
     keys['F'] = true;
     alarm(120);  // a clock that goes back at each end never ends the loop: the test process ends instead
     const auto started = std::chrono::steady_clock::now();

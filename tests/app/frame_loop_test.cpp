@@ -57,9 +57,9 @@ TEST_F(FrameLoop, WithFAndSHeldEndsAfterThePresentationWithOneScreenshot) {
 
     const auto began = std::chrono::steady_clock::now();
     ::testing::internal::CaptureStdout();
-    const int music = startMusic();  // no data/1.mp3 here: the clock runs silently
+    const LoadResult music = startMusic();  // no data/1.mp3 here: the clock runs silently
     const std::string said = ::testing::internal::GetCapturedStdout();
-    ASSERT_EQ(music, 1) << said;
+    ASSERT_EQ(music.failure, LoadFailure::missing) << said;
     keys['F'] = keys['S'] = true;
     std::signal(SIGALRM, onDeadline);
     alarm(deadlineSeconds);

@@ -127,11 +127,10 @@ int64_t bytesRead(const Bytes& opened, uint32_t id) {
     bytes.resize(bytes.size() + 63, 0);
     World world;
     WorldFile file(bytes.data(), bytes.size(), "probe");
-    world.file = &file;
-    while (file.position < int64_t(opened.size())) readChunk(world);
-    const bool known = readChunk(world) == 1;
+    WorldReader reader(world, file);
+    while (file.position < int64_t(opened.size())) readChunk(reader);
+    const bool known = readChunk(reader) == 1;
     const int64_t read = file.position - int64_t(opened.size());
-    world.file = nullptr;
     return known ? read : -1;
 }
 

@@ -34,7 +34,7 @@ protected:
         const std::string dir = makeDataDirectory(name);
         if (!writeToneMp3(dir + "/data/1.mp3", 1.0)) return false;
         EXPECT_EQ(chdir(dir.c_str()), 0);
-        EXPECT_EQ(printedBy([&] { EXPECT_EQ(soundtrack.start(), 0); }), "");
+        EXPECT_EQ(printedBy([&] { EXPECT_TRUE(soundtrack.start().ok()); }), "");
         trackMs = double(soundtrack.samples().size() / 2) * 1000.0 / soundtrackRate;
         return true;
     }
@@ -86,7 +86,7 @@ TEST(FrameSoundtrack, AnEndPassedBeforeTheDecodingGetsThereIsToldOnItsFrame) {
     int64_t trackFrames = 0;
     {
         FrameSoundtrack whole;
-        ASSERT_EQ(whole.start(), 0);
+        ASSERT_TRUE(whole.start().ok());
         trackFrames = int64_t(whole.samples().size() / 2);
     }
     const auto lastMsBefore = [&](int loops) { return int32_t((loops * trackFrames * 1000 - 1) / soundtrackRate); };
@@ -97,7 +97,7 @@ TEST(FrameSoundtrack, AnEndPassedBeforeTheDecodingGetsThereIsToldOnItsFrame) {
     for (Case c : {Case{lastMsBefore(1), 0}, Case{lastMsBefore(1) + 1, 1}, Case{lastMsBefore(2) + 1, 2}}) {
         SCOPED_TRACE(c.firstFrameMs);
         FrameSoundtrack soundtrack;
-        ASSERT_EQ(soundtrack.start(), 0);
+        ASSERT_TRUE(soundtrack.start().ok());
         EXPECT_EQ(streamEnds(printedBy([&] { soundtrack.advanceTo(c.firstFrameMs); })), c.ends);
     }
 }
@@ -129,7 +129,7 @@ TEST(FrameSoundtrack, WithoutMusicTheTimeRunsWithTheFramesAndNothingEnds) {
         c.make(dir + "/data/1.mp3");
         ASSERT_EQ(chdir(dir.c_str()), 0);
         FrameSoundtrack soundtrack;
-        EXPECT_EQ(printedBy([&] { EXPECT_EQ(soundtrack.start(), 1); }), c.output) << "as the player says it";
+        EXPECT_EQ(printedBy([&] { EXPECT_FALSE(soundtrack.start().ok()); }), c.output) << "as the player says it";
         EXPECT_TRUE(soundtrack.samples().empty());
         EXPECT_EQ(printedBy([&] { soundtrack.advanceTo(60000); }), "");
         EXPECT_EQ(tickClock(), 60000);

@@ -24,7 +24,7 @@ long elapsedMs(std::chrono::steady_clock::time_point since) {
 }
 
 // Starts the music in a fresh working directory; returns what it printed.
-std::string startMusicIn(const std::string& dir, int& result) {
+std::string startMusicIn(const std::string& dir, LoadResult& result) {
     EXPECT_EQ(chdir(dir.c_str()), 0);
     ::testing::internal::CaptureStdout();
     result = startMusic();
@@ -55,17 +55,23 @@ TEST(StartMusic, FailuresPrintTheirLinesAndTheClockRunsSilently) {
         const char* mp3Content;  // null: no file
         const char* audioDriver;
         const char* output;
+        LoadFailure failure;
     };
-    for (Case c : {Case{"no file", nullptr, "dummy", "Error!\nFile Not Found\n"},
-                   Case{"not an mp3", "just some words, no music", "dummy", "Error!\nUnknown file format\n"},
-                   Case{"no device", nullptr, "no-such-driver", "Error!\nError initializing output device.\n"}}) {
+    for (Case c :
+         {Case{"no file", nullptr, "dummy", "Error!\nFile Not Found\n", LoadFailure::missing},
+          Case{"not an mp3", "just some words, no music", "dummy", "Error!\nUnknown file format\n", LoadFailure::damaged},
+          Case{"no device", nullptr, "no-such-driver", "Error!\nError initializing output device.\n",
+               LoadFailure::noDevice}}) {
         SCOPED_TRACE(c.name);
         const std::string dir = makeDataDirectory(c.name);
         if (c.mp3Content) std::ofstream(dir + "/data/1.mp3") << c.mp3Content;
         setenv("SDL_AUDIODRIVER", c.audioDriver, 1);
-        int result = 0;
-        EXPECT_EQ(startMusicIn(dir, result), c.output);
-        EXPECT_EQ(result, 1);
+        LoadResult result;
+        const std::string printed = startMusicIn(dir, result);
+        EXPECT_EQ(printed, c.output);
+        EXPECT_EQ(result.failure, c.failure);
+        EXPECT_EQ(result.file, "data/1.mp3");
+        EXPECT_EQ("Error!\n" + result.detail + "\n", printed) << "the lines say the result's detail";
         const int32_t first = tickClock();
         sleepMs(150);
         const int32_t later = tickClock();
@@ -79,9 +85,9 @@ TEST(StartMusic, FailuresPrintTheirLinesAndTheClockRunsSilently) {
 TEST(StartMusic, ASoundtrackShorterThanTheShowLoopsAndTheTimeCountsOn) {
     const std::string dir = makeDataDirectory("music");
     if (!writeToneMp3(dir + "/data/1.mp3", 1.0)) GTEST_SKIP() << "lame is needed to make the MP3";
-    int result = 1;
+    LoadResult result;
     EXPECT_EQ(startMusicIn(dir, result), "");
-    ASSERT_EQ(result, 0);
+    ASSERT_TRUE(result.ok()) << result.detail;
     ::testing::internal::CaptureStdout();
     const auto start = std::chrono::steady_clock::now();
     auto previousTick = start;
@@ -106,9 +112,9 @@ TEST(StartMusic, ASoundtrackShorterThanTheShowLoopsAndTheTimeCountsOn) {
 TEST(StartMusic, SeekingAndPausingCarryOnAcrossTheEndOfTheTrack) {
     const std::string dir = makeDataDirectory("seek");
     if (!writeToneMp3(dir + "/data/1.mp3", 1.0)) GTEST_SKIP() << "lame is needed to make the MP3";
-    int result = 1;
+    LoadResult result;
     startMusicIn(dir, result);
-    ASSERT_EQ(result, 0);
+    ASSERT_TRUE(result.ok()) << result.detail;
     while (tickClock() < 400) sleepMs(5);
 
     ::testing::internal::CaptureStdout();
@@ -137,9 +143,9 @@ TEST(StartMusic, SeekingAndPausingCarryOnAcrossTheEndOfTheTrack) {
 
 TEST(Clock, PauseFreezesThePictureWhileTheMusicPlaysOn) {
     // On the silent clock, which pauses and seeks as the music does.
-    int result = 0;
+    LoadResult result;
     startMusicIn(makeDataDirectory("pause"), result);
-    ASSERT_EQ(result, 1);
+    ASSERT_FALSE(result.ok());
 
     togglePause();
     const auto pauseStarted = std::chrono::steady_clock::now();

@@ -68,4 +68,11 @@ TEST(FileBytes, EachFailureHasItsKindAndReason) {
     std::filesystem::remove(huge);
 }
 
+TEST(FileBytes, UnreadableReasonIsEmptyOnlyForAFileThatOpens) {
+    const std::string readable = writeFile("readable.txt", "x");
+    EXPECT_EQ(unreadableReason(readable.c_str()), "");
+    EXPECT_EQ(unreadableReason((testDirectory() + "no-such-file").c_str()), "No such file or directory");
+    EXPECT_EQ(unreadableReason((readable + "/below-a-file").c_str()), "Not a directory");
+}
+
 }  // namespace

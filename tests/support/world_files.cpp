@@ -52,13 +52,4 @@ void expectConstructionDefaults(const World& world) {
     EXPECT_EQ(world.framesPerSecond, 0);
     EXPECT_EQ(world.extent, 0.0f);
     EXPECT_EQ(world.activeCamera, 0);
-    EXPECT_EQ(world.file, nullptr);
-    EXPECT_EQ(world.currentLine, nullptr);
-    EXPECT_EQ(world.currentTrack, nullptr);
-    for (int32_t cursor : {world.currentCamera, world.currentMaterial, world.currentShape, world.currentLineIndex,
-                           world.currentLight, world.currentBody}) {
-        EXPECT_EQ(cursor, -1);
-    }
-    EXPECT_FALSE(world.mapTargetDiffuse);
-    EXPECT_FALSE(world.mapTargetReflection);
 }

@@ -17,7 +17,7 @@ namespace {
 struct FormatCase {
     const char* name;
     std::function<void(WorldWriter&)> write;
-    std::function<void(const World&)> check;
+    std::function<void(const World&, const WorldReader&)> check;
 };
 
 Transform at(Vec3 position) { return {{}, 0.0f, position, {}}; }
@@ -31,7 +31,7 @@ const FormatCase formatCases[] = {
          w.positionSamples({{90, {9, 0, 0}}, {60, {6, 0, 0}}, {30, {3, 0, 0}}, {0, {0, 0, 0}}});
          w.rotationSamples({{20, {1, 2, 3, 4}}, {10, {5, 6, 7, 8}}});
      },
-     [](const World& world) {
+     [](const World& world, const WorldReader&) {
          const AnimationTrack& track = world.bodies[0].node.track;
          ASSERT_EQ(track.positionSampleCount, 4);
          for (int i = 0; i < 4; ++i) {
@@ -45,7 +45,7 @@ const FormatCase formatCases[] = {
      }},
     {"OpacityIsOneMinusTransparency",
      [](WorldWriter& w) { w.materialCount(2).newMaterial().transparency(0.25f).newMaterial().diffuse({0.5f, 0, 0}); },
-     [](const World& world) {
+     [](const World& world, const WorldReader&) {
          EXPECT_EQ(world.materials[0].opacity, 0.75f);
          EXPECT_EQ(world.materials[1].opacity, 0.0f);
          EXPECT_EQ(world.materials[1].diffuse.x, 0.5f);
@@ -54,7 +54,7 @@ const FormatCase formatCases[] = {
      [](WorldWriter& w) {
          w.lightCount(3).newLight().newLight().newLight().lightType(2).lightColor({1, 0.5f, 0}).lightIntensity(0.8f);
      },
-     [](const World& world) {
+     [](const World& world, const WorldReader&) {
          ASSERT_EQ(world.lightCount, 3);
          for (int i = 0; i < 3; ++i) {
              EXPECT_TRUE(world.lights[i].enabled);
@@ -69,18 +69,18 @@ const FormatCase formatCases[] = {
      [](WorldWriter& w) {
          w.objectCount(1).id(0x3704).newBody().id(0).id(0x1234).objectTransform(at({1, 2, 3}));
      },
-     [](const World& world) {
-         EXPECT_EQ(world.currentBody, 0);
+     [](const World& world, const WorldReader& reader) {
+         EXPECT_EQ(reader.currentBody, 0);
          EXPECT_EQ(world.bodies[0].node.transform.position.z, 3.0f);
      }},
     {"EndOfWorldChangesNothing",
      [](WorldWriter& w) {
          w.materialCount(1).newMaterial().objectCount(1).endOfWorld().newBody().scaleSample().bodyMaterial(0);
      },
-     [](const World& world) { EXPECT_EQ(world.bodies[0].material, &world.materials[0]); }},
+     [](const World& world, const WorldReader&) { EXPECT_EQ(world.bodies[0].material, &world.materials[0]); }},
     {"ThreeTrailingZeroBytesAreNoChunk",
      [](WorldWriter& w) { oneBody(w); w.rawBytes({0, 0, 0}); },
-     [](const World& world) { EXPECT_EQ(world.currentBody, 0); }},
+     [](const World&, const WorldReader& reader) { EXPECT_EQ(reader.currentBody, 0); }},
     {"TextureFacesFollowTheFaceCount",
      [](WorldWriter& w) {
          std::vector<FaceRecord> faces(12);
@@ -90,7 +90,7 @@ const FormatCase formatCases[] = {
          w.vertices({{1, 1, 1}}).textureVertices({}).faces(faces).textureFaces(textureFaces);
          w.objectTransform(at({0, 0, 7}));
      },
-     [](const World& world) {
+     [](const World& world, const WorldReader&) {
          const Body& body = world.bodies[0];
          EXPECT_TRUE(body.hasTextureVertices);
          EXPECT_EQ(body.textureVertexCount, 0);
@@ -105,7 +105,7 @@ const FormatCase formatCases[] = {
          w.diffuseMap().mapName("wood").mapFileName("wood.jpg").mapScale(2, 3);
          w.reflectionMap().environmentMap().mapFileName("sky.jpg").mapOffset(0.5f, 0.25f);
      },
-     [](const World& world) {
+     [](const World& world, const WorldReader& reader) {
          const Material& material = world.materials[0];
          ASSERT_TRUE(material.hasDiffuseMap && material.hasReflectionMap);
          EXPECT_STREQ(material.diffuseMap->name, "wood");
@@ -115,8 +115,8 @@ const FormatCase formatCases[] = {
          EXPECT_STREQ(material.reflectionMap->fileName, "sky.jpg");
          EXPECT_EQ(material.reflectionMap->uScale, 1.0f);
          EXPECT_EQ(material.reflectionMap->vOffset, 0.25f);
-         EXPECT_TRUE(world.mapTargetReflection);
-         EXPECT_FALSE(world.mapTargetDiffuse);
+         EXPECT_TRUE(reader.mapTargetReflection);
+         EXPECT_FALSE(reader.mapTargetDiffuse);
      }},
     {"ATextWithoutItsZeroByteEndsAtItsLimit",
      [](WorldWriter& w) {
@@ -124,7 +124,7 @@ const FormatCase formatCases[] = {
          // A long map name is cut to fit and leaves the file name beside it alone.
          w.ambient({0.25f, 0, 0}).diffuseMap().mapFileName("f.jpg").mapName(std::string(80, 'n')).mapScale(2, 2);
      },
-     [](const World& world) {
+     [](const World& world, const WorldReader&) {
          const Material& material = world.materials[0];
          EXPECT_EQ(std::string(material.name), std::string(49, 'm'));
          EXPECT_EQ(material.ambient.x, 0.25f);
@@ -139,20 +139,20 @@ const FormatCase formatCases[] = {
          w.shapeCount(1).newShape().lineCount(1).newLine().pointCount(1).points({{100, 100, 100}});
          w.textureVertices({{50, 60}});
      },
-     [](const World& world) { EXPECT_EQ(world.extent, 3.0f); }},
+     [](const World& world, const WorldReader&) { EXPECT_EQ(world.extent, 3.0f); }},
     {"ExtentStaysZeroWithoutPositiveCoordinates",
      [](WorldWriter& w) {
          oneBody(w);
          w.vertices({{-5, -2, 0}}).objectTransform(at({-1, -1, -1}));
      },
-     [](const World& world) { EXPECT_EQ(world.extent, 0.0f); }},
+     [](const World& world, const WorldReader&) { EXPECT_EQ(world.extent, 0.0f); }},
     {"CameraChunksKeepOnlyThePosition",
      [](WorldWriter& w) {
          w.cameraCount(1).newCamera();
          w.cameraEye({{1, 1, 1}, 45.0f, {1, 2, 3}, {4, 4, 4}}).positionSamples({{0, {0, 0, 8}}});
          w.cameraCenter({{1, 0, 0}, 10.0f, {4, 5, 6}, {7, 7, 7}}).cameraFov(60.0f);
      },
-     [](const World& world) {
+     [](const World& world, const WorldReader& reader) {
          const Camera& camera = world.cameras[0];
          EXPECT_EQ(camera.eye.transform.position.z, 3.0f);
          EXPECT_EQ(camera.center.transform.position.x, 4.0f);
@@ -163,7 +163,7 @@ const FormatCase formatCases[] = {
          }
          EXPECT_EQ(camera.eye.track.positionSampleCount, 1);
          EXPECT_EQ(camera.fov, 60.0f);
-         EXPECT_EQ(world.currentTrack, &camera.center.track);
+         EXPECT_EQ(reader.currentTrack, &camera.center.track);
          EXPECT_EQ(world.extent, 8.0f);
      }},
     {"ShapesLinesAndPoints",
@@ -173,14 +173,14 @@ const FormatCase formatCases[] = {
          w.newLine().pointCount(0).points({});
          w.animationInfo(10, 99, 25);
      },
-     [](const World& world) {
+     [](const World& world, const WorldReader& reader) {
          const Shape& shape = world.shapes[0];
          EXPECT_EQ(shape.transform.angle, 30.0f);
          ASSERT_EQ(shape.lineCount, 2);
          EXPECT_TRUE(shape.lines[0].flag);
          EXPECT_FALSE(shape.lines[1].flag);
          EXPECT_EQ(shape.lines[0].vertices[4].position.x, 5.0f);
-         EXPECT_EQ(world.currentLine, &shape.lines[1]);
+         EXPECT_EQ(reader.currentLine, &shape.lines[1]);
          EXPECT_EQ(world.startFrame, 10);
          EXPECT_EQ(world.numOfFrames, 99);
          EXPECT_EQ(world.framesPerSecond, 25);
@@ -191,7 +191,7 @@ const FormatCase formatCases[] = {
          w.materialCount(3).newMaterial().objectCount(4).newBody().bodyMaterial(2).cameraCount(2).newCamera();
          w.lightCount(3).newLight().shapeCount(5).newShape().lineCount(3).newLine();
      },
-     [](const World& world) {
+     [](const World& world, const WorldReader&) {
          EXPECT_EQ(world.materialCount, 3);
          EXPECT_EQ(world.bodies[0].material, &world.materials[2]) << "an unopened material is still there";
          EXPECT_EQ(world.bodyCount, 4);
@@ -211,7 +211,7 @@ const FormatCase formatCases[] = {
          w.materialCount(1).newMaterial().materialName("steel").selfIlluminated().twoSided().wired().faceMap();
          w.soften().faceted().specular({0, 0, 1}).shininess(0.5f).glossy(0.25f);
      },
-     [](const World& world) {
+     [](const World& world, const WorldReader&) {
          const Light& light = world.lights[0];
          EXPECT_EQ(light.eye.transform.angle, 5.0f);
          EXPECT_EQ(light.target.transform.position.y, 6.0f);
@@ -231,12 +231,20 @@ void PrintTo(const FormatCase& c, std::ostream* out) { *out << c.name; }
 
 class LoaderFormat : public ::testing::TestWithParam<FormatCase> {};
 
+// Read chunk by chunk so that the cursors the reading leaves can be seen too;
+// the whole-file read must find the same bytes sound.
 TEST_P(LoaderFormat, ReadsAsTheFormatSays) {
     WorldWriter writer;
     GetParam().write(writer);
+    World whole;
+    ASSERT_EQ(readWritten(whole, writer), "");
+    const std::vector<unsigned char>& bytes = writer.bytes();
+    WorldFile file(bytes.data(), bytes.size(), "test.wld");
     World world;
-    ASSERT_EQ(readWritten(world, writer), "");
-    GetParam().check(world);
+    WorldReader reader(world, file);
+    while (!file.endOfFile && file.damage.empty()) readChunk(reader);
+    ASSERT_EQ(file.damage, "");
+    GetParam().check(world, reader);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LoaderFormat, ::testing::ValuesIn(formatCases),
@@ -248,18 +256,17 @@ TEST(LoaderFormat, ReadChunkResults) {
     const std::vector<unsigned char>& bytes = writer.bytes();
     WorldFile file(bytes.data(), bytes.size(), "results.wld");
     World world;
-    world.file = &file;
-    EXPECT_EQ(readChunk(world), 1);
-    EXPECT_EQ(readChunk(world), -1);
-    EXPECT_EQ(readChunk(world), -1);
-    EXPECT_EQ(readChunk(world), 1);
+    WorldReader reader(world, file);
+    EXPECT_EQ(readChunk(reader), 1);
+    EXPECT_EQ(readChunk(reader), -1);
+    EXPECT_EQ(readChunk(reader), -1);
+    EXPECT_EQ(readChunk(reader), 1);
     EXPECT_FALSE(file.endOfFile);
     // Two bytes cannot make an identifier: that is the end.
-    EXPECT_EQ(readChunk(world), -1);
+    EXPECT_EQ(readChunk(reader), -1);
     EXPECT_TRUE(file.endOfFile);
-    EXPECT_EQ(readChunk(world), -1);
+    EXPECT_EQ(readChunk(reader), -1);
     EXPECT_EQ(world.bodyCount, 1);
-    world.file = nullptr;
 }
 
 }  // namespace

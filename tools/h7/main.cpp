@@ -1,14 +1,13 @@
 // h7: the authoring tool of helix7. Dispatches to its subcommands.
 #include "app/startup.h"
+#include "platform/folder.h"
 #include "platform/message_box.h"
 #include "tools/h7/commands.h"
 #include "tools/h7/common/options.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <unistd.h>
 
 namespace {
 
@@ -53,8 +52,9 @@ int runWorld(int argc, char** argv) {
 }  // namespace
 
 bool enterDirectory(const std::string& directory) {
-    if (chdir(directory.c_str()) == 0) return true;
-    std::fprintf(stderr, "h7: cannot work in %s: %s\n", directory.c_str(), std::strerror(errno));
+    const platform::FolderEntry entry = platform::enterFolder(directory.c_str());
+    if (entry.failure == platform::FolderFailure::none) return true;
+    std::fprintf(stderr, "h7: cannot work in %s: %s\n", directory.c_str(), entry.reason.c_str());
     return false;
 }
 

@@ -13,12 +13,10 @@
 #include "world/loader.h"
 #include "world/world.h"
 
-#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <unistd.h>
 
 namespace {
 
@@ -131,8 +129,9 @@ void ScriptChecker::checkImageFile(const char* file, const char* what) {
         return;
     }
     const std::string path = found(file, what);
-    if (access(path.c_str(), R_OK) != 0) {
-        problem("%s %s: %s", what, file, std::strerror(errno));
+    const std::string unreadable = unreadableReason(path.c_str());
+    if (!unreadable.empty()) {
+        problem("%s %s: %s", what, file, unreadable.c_str());
         return;
     }
     const platform::JpegHeader header = platform::readJpegHeader(path.c_str());
