@@ -1,5 +1,5 @@
-# helix7: make play | make test | make deps | make build | make windows | make content | make fuzz | make bench
-#         make install PREFIX=DIR | make deb | make deb-test
+# helix7: make play | make test | make deps | make build | make windows | make web | make web-serve | make content
+#         make fuzz | make bench | make install PREFIX=DIR | make deb | make deb-test
 SHELL := /bin/bash
 BUILD ?= build
 TEST_BUILD ?= build-test
@@ -8,6 +8,8 @@ FUZZ_BUILD ?= build-fuzz
 WIN_BUILD ?= build-win
 DEB_BUILD ?= build-deb
 PREFIX ?= /usr/local
+WEB_BUILD ?= build-web
+WEB_PORT ?= 8007
 FUZZ_SECONDS ?= 60
 # Every target runs under these: inputs up to 1 MiB, memory limits that a
 # reader bounded by a multiple of its input stays well inside, and a minute
@@ -23,16 +25,17 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 # frames, which is what its suppressions match (tests/support/sanitizer_defaults.cpp).
 # Slurm, munge and GNU parallel run the render-farm recipes' tests.
 # MinGW-w64 and GoogleTest's sources build the Windows program and its tests,
-# which run under wine.
+# which run under wine. emscripten builds the player for the browser and
+# chromium runs its tests (with puppeteer-core from npm, in tests/web).
 DEB_PACKAGES := build-essential cmake ninja-build pkg-config \
 	libsdl2-dev libmpg123-dev libjpeg62-turbo-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri libegl-mesa0 \
 	libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev \
 	xvfb xauth xdotool x11-utils x11-xserver-utils xfonts-base ffmpeg lame libjpeg-turbo-progs libassimp-dev libstb-dev libfreetype-dev fonts-dejavu-core \
 	llvm libc6-dbg slurm-wlm munge parallel \
 	g++-mingw-w64-x86-64-posix googletest wine wine64 \
-	lintian debootstrap
+	lintian debootstrap emscripten chromium
 
-.PHONY: deps build play test test-build windows content fuzz bench clean install deb deb-test
+.PHONY: deps build play test test-build windows web web-serve content fuzz bench clean install deb deb-test
 
 # munge's set-up makes its key as the munge user, which needs the root folder
 # searchable by everyone, as it is on any installed system; a system unpacked
@@ -111,6 +114,28 @@ deb: deps $(DEB_BUILD)/build.ninja
 deb-test: deb
 	tests/install/deb_install_test.sh $$(ls $(DEB_BUILD)/helix7_*.deb)
 
+# The player in a web page (emscripten, the web backend): $(WEB_BUILD)/ holds
+# index.html, helix7.js and helix7.wasm beside the sample presentation
+# (data/, linked) and files.txt, the list of its files the page fetches;
+# backend_probe.js, the backend on its own for tests/web/backend_test.mjs.
+# emcc at -O2 needs Debian's node modules.
+$(WEB_BUILD)/build.ninja:
+	NODE_PATH=/usr/share/nodejs cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/emscripten.cmake \
+		-DCMAKE_BUILD_TYPE=Release -DHELIX7_WERROR=$(WERROR) -DHELIX7_TESTS=OFF -DHELIX7_BENCH=OFF
+
+web: deps $(WEB_BUILD)/build.ninja
+	@[ -d tests/web/node_modules/puppeteer-core ] || { command -v npm >/dev/null && (cd tests/web && npm ci --no-audit --no-fund); } || \
+		echo "make web: puppeteer-core is not installed in tests/web (no npm): the browser tests skip"
+	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS) --target backend_probe
+	ln -sfn $(CURDIR)/data $(WEB_BUILD)/data
+	find -L data -type f | sort > $(WEB_BUILD)/files.txt
+	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS) --target helix7
+	@echo "make web: $(CURDIR)/$(WEB_BUILD)/index.html (make web-serve serves it)"
+
+web-serve: web
+	@echo "make web-serve: http://127.0.0.1:$(WEB_PORT)/"
+	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEB_BUILD)
+
 # Regenerates the sample presentation in data/ (committed, so `make play` does not need this).
 content: deps
 	cmake -S . -B $(CONTENT_BUILD) -G Ninja -DHELIX7_CONTENT=ON -DHELIX7_TESTS=OFF -DCMAKE_BUILD_TYPE=Release
@@ -141,4 +166,4 @@ fuzz: deps $(FUZZ_BUILD)/build.ninja
 	done
 
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD) $(FUZZ_BUILD) $(CONTENT_BUILD) $(WIN_BUILD) $(DEB_BUILD) helix7-win64.zip
+	rm -rf $(BUILD) $(TEST_BUILD) $(FUZZ_BUILD) $(CONTENT_BUILD) $(WIN_BUILD) $(DEB_BUILD) $(WEB_BUILD) helix7-win64.zip

@@ -10,7 +10,10 @@ namespace platform {
 DecodedSound::DecodedSound(const unsigned char* data, int length, int rate) {
     try {
         if (data && length > 0) mp3.assign(data, data + length);
-        decoder = std::thread([this, rate] { decode(rate); });
+        if (sound_device::decodesOnAThread())
+            decoder = std::thread([this, rate] { decode(rate); });
+        else
+            decode(rate);
     } catch (const std::exception&) {
         // No memory for the copy or no thread to decode on: there is no sound.
         std::lock_guard<std::mutex> hold(lock);

@@ -1,5 +1,6 @@
-// A soundtrack decoded on a thread of its own while the presentation already
-// runs: the decoder appends frames as it makes them, and whoever reads the
+// A soundtrack decoded on a thread of its own (where the backend has threads:
+// platform/sound_device.h) while the presentation already runs: the decoder
+// appends frames as it makes them, and whoever reads the
 // sound (the mixer, the offline renderer) waits for the frames it needs that
 // are not decoded yet, so it never hears or counts anything else than the
 // whole decode would give. Decoding the three-minute track takes about a

@@ -37,6 +37,11 @@ int64_t heardFrame(int64_t mixedFrames);
 // SoundError code.
 int decodeMp3(const unsigned char* data, int length, int rate, DecodedSound& sound);
 
+// Whether decodeMp3 may run on a thread of its own. A page has no threads
+// but the page's own (and the browser's decoder answers there only): the
+// soundtrack then decodes where it is opened, while the page waits for it.
+bool decodesOnAThread();
+
 // Shared by the backends (platform/sound_rate.cpp): appends `frames` frames of
 // `channels`-channel sound (1 or 2) at `fileRate` to `pcm` as stereo at
 // `rate`, interpolating linearly between the file's samples. May throw

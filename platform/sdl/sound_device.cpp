@@ -172,6 +172,8 @@ int64_t heardFrame(int64_t) {
 // rate and channels, and the sound is brought to `rate` here: its own rate
 // conversion, given a damaged LAME tag's delay and padding, can keep a single
 // call busy for minutes on a 3 KB file.
+bool decodesOnAThread() { return true; }
+
 int decodeMp3(const unsigned char* data, int length, int rate, DecodedSound& sound) {
     int status = MPG123_OK;
     mpg123_handle* decoder = mpg123_new(nullptr, &status);

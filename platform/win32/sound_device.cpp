@@ -202,6 +202,8 @@ int64_t heardFrame(int64_t mixedFrames) {
 
 // The codec and the cut of the delay and padding want the whole stream, so
 // the sound is handed over at once when it is all decoded.
+bool decodesOnAThread() { return true; }
+
 int decodeMp3(const unsigned char* data, int length, int rate, DecodedSound& sound) {
     const Mp3Layout layout = readMp3Layout(data, size_t(length));
     if (layout.sampleRate == 0) return soundUnknownFormat;
