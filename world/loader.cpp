@@ -266,16 +266,16 @@ T* Chunk::current(const std::unique_ptr<T[]>& array, int32_t cursor, int32_t cou
 }
 
 bool Chunk::apply(uint32_t id) {
-    switch (id & 0xFF00) {
-    case 0x1000: return applyWorldChunk(id);
-    case 0x3100: return applyBodyChunk(id);
-    case 0x3200: return applyCameraChunk(id);
-    case 0x3300: return applyMaterialChunk(id);
-    case 0x3400: return applyMapChunk(id);
-    case 0x3500: return applyShapeChunk(id);
-    case 0x3600: return applyLineChunk(id);
-    case 0x3700: return applyLightChunk(id);
-    case 0x3800: return applySampleChunk(id);
+    switch (chunkGroup(id)) {
+    case chunkGroup(numberOfObjects): return applyWorldChunk(id);
+    case chunkGroup(newBody): return applyBodyChunk(id);
+    case chunkGroup(newCamera): return applyCameraChunk(id);
+    case chunkGroup(newMaterial): return applyMaterialChunk(id);
+    case chunkGroup(mapName): return applyMapChunk(id);
+    case chunkGroup(newShape): return applyShapeChunk(id);
+    case chunkGroup(newLine): return applyLineChunk(id);
+    case chunkGroup(newLight): return applyLightChunk(id);
+    case chunkGroup(positionSamples): return applySampleChunk(id);
     default: return id == endOfWorld;
     }
 }
@@ -509,7 +509,7 @@ bool Chunk::applyLightChunk(uint32_t id) {
         light.glLight = GL_LIGHT1 + reader.currentLight;
         return true;
     }
-    if (id == 0x3704 || id == 0x3705 || id == 0x3706 || id > lightIntensity) return false;
+    if ((id > lightTarget && id < lightColor) || id > lightIntensity) return false;
     Light* light = current(world.lights, reader.currentLight, world.lightCount, "light");
     if (!light) return false;
     switch (id) {

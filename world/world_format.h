@@ -66,6 +66,10 @@ enum ChunkId : uint32_t {
     endOfWorld = 0x8000,
 };
 
+// Chunks come in groups by their high byte: a group's chunks describe one kind
+// of record (the world's counts, a body, a camera, ...).
+constexpr uint32_t chunkGroup(uint32_t id) { return id & 0xFF00; }
+
 // Value and record sizes in bytes.
 constexpr size_t valueSize = 4;  // an int32 or a float32
 constexpr size_t vec3Size = 12;  // also a vertex record

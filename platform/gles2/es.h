@@ -19,7 +19,8 @@ namespace gles2 {
 #define HELIX7_ES_CALLS_20(X)                                                                                        \
     X(AttachShader, ATTACHSHADER) X(BindAttribLocation, BINDATTRIBLOCATION) X(BindBuffer, BINDBUFFER)                 \
     X(BufferData, BUFFERDATA) X(ClearDepthf, CLEARDEPTHF) X(CompileShader, COMPILESHADER)                             \
-    X(CreateProgram, CREATEPROGRAM) X(CreateShader, CREATESHADER) X(DeleteShader, DELETESHADER)                       \
+    X(CreateProgram, CREATEPROGRAM) X(CreateShader, CREATESHADER) X(DeleteProgram, DELETEPROGRAM)                   \
+    X(DeleteShader, DELETESHADER)                                                                                     \
     X(DisableVertexAttribArray, DISABLEVERTEXATTRIBARRAY) X(EnableVertexAttribArray, ENABLEVERTEXATTRIBARRAY)         \
     X(GenBuffers, GENBUFFERS) X(GetProgramInfoLog, GETPROGRAMINFOLOG) X(GetProgramiv, GETPROGRAMIV)                   \
     X(GetShaderInfoLog, GETSHADERINFOLOG) X(GetShaderiv, GETSHADERIV) X(GetUniformLocation, GETUNIFORMLOCATION)       \

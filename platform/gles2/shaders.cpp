@@ -169,7 +169,11 @@ bool build(Program& p, unsigned features) {
     const std::string prefix = defines(features);
     GLuint vertex = compile(GL_VERTEX_SHADER, prefix, vertexShader);
     GLuint fragment = compile(GL_FRAGMENT_SHADER, prefix, fragmentShader);
-    if (!vertex || !fragment) return false;
+    if (!vertex || !fragment) {
+        es.DeleteShader(vertex);  // deleting name 0 is ignored
+        es.DeleteShader(fragment);
+        return false;
+    }
     p.id = es.CreateProgram();
     es.AttachShader(p.id, vertex);
     es.AttachShader(p.id, fragment);
@@ -186,6 +190,7 @@ bool build(Program& p, unsigned features) {
         char log[1024] = "";
         es.GetProgramInfoLog(p.id, sizeof log, nullptr, log);
         std::fprintf(stderr, "helix7: OpenGL ES 2.0 layer: a program does not link: %s\n", log);
+        es.DeleteProgram(p.id);
         p.id = 0;
         return false;
     }
@@ -216,7 +221,11 @@ bool build(Program& p, unsigned features) {
 
 const Program* program(unsigned features) {
     Program& p = programs[features];
-    if (!p.id && !build(p, features)) return nullptr;
+    if (p.failed) return nullptr;
+    if (!p.id && !build(p, features)) {
+        p.failed = true;
+        return nullptr;
+    }
     return &p;
 }
 

@@ -23,6 +23,7 @@ enum Attribute : GLuint { positionAttribute, colourAttribute, normalAttribute, t
 
 struct Program {
     GLuint id = 0;
+    bool failed = false;  // did not compile or link: said once, not tried again
     GLint modelView, projection, normalMatrix;
     GLint materialAmbient, materialDiffuse, materialSpecular, materialEmission, shininess, sceneAmbient;
     GLint colourMaterial, lightPosition, lightAmbient, lightDiffuse, lightSpecular, lightAttenuation;

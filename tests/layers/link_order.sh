@@ -3,18 +3,22 @@
 # defines: the layers must link in one direction, each against those below.
 #   link_order.sh NM LIB...   (the layer libraries, lowest first)
 # Prints each upward need as "LOWER needs UPPER: symbol".
-set -eu
+set -euo pipefail
 nm=$1
 shift
 libs=("$@")
+[ ${#libs[@]} -ge 2 ] || { echo "usage: link_order.sh NM LIB LIB..."; exit 2; }
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
 layer_name() { basename "$1" | sed -e 's/^lib//' -e 's/\.a$//' -e 's/^engine_//'; }
 
 for i in "${!libs[@]}"; do
-    "$nm" --defined-only "${libs[$i]}" 2>/dev/null | awk 'NF >= 3 { print $3 }' | sort -u > "$scratch/defined.$i"
-    "$nm" --undefined-only "${libs[$i]}" 2>/dev/null | awk 'NF >= 2 { print $2 }' | sort -u > "$scratch/undefined.$i"
+    # nm names each archive member on a line of its own; a library it cannot
+    # read ends the check rather than passing it with nothing to compare.
+    "$nm" --defined-only "${libs[$i]}" | awk 'NF >= 3 { print $3 }' | sort -u > "$scratch/defined.$i"
+    "$nm" --undefined-only "${libs[$i]}" | awk 'NF >= 2 { print $2 }' | sort -u > "$scratch/undefined.$i"
+    [ -s "$scratch/defined.$i" ] || { echo "link order: ${libs[$i]} defines nothing"; exit 2; }
 done
 
 status=0
