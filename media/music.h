@@ -15,7 +15,7 @@ struct SoundStream;
 // player's lines saying why. Without music the clock runs on the system timer
 // from then on.
 LoadResult startMusic();
-// Sets presentationTime for this pass of the frame loop and returns it.
+// Sets the presentation time for this pass of the frame loop and returns it.
 int32_t tickClock();
 void togglePause();
 void seekForward();

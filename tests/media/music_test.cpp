@@ -149,7 +149,7 @@ TEST(Clock, PauseFreezesThePictureWhileTheMusicPlaysOn) {
 
     togglePause();
     const auto pauseStarted = std::chrono::steady_clock::now();
-    EXPECT_TRUE(paused);
+    EXPECT_TRUE(clockPaused());
     EXPECT_EQ(std::string(console.lines[0].text, 9), "paused...");
     const int32_t frozen = tickClock();
     sleepMs(100);
@@ -157,7 +157,7 @@ TEST(Clock, PauseFreezesThePictureWhileTheMusicPlaysOn) {
     EXPECT_EQ(tickClock(), frozen) << "neither time nor seeking moves the picture";
 
     togglePause();
-    EXPECT_FALSE(paused);
+    EXPECT_FALSE(clockPaused());
     const int32_t resumed = tickClock();
     EXPECT_GE(resumed - frozen, 1100) << "jumps to where the music is";
     EXPECT_LE(resumed - frozen, 1200 + elapsedMs(pauseStarted));
@@ -176,6 +176,4 @@ TEST(Clock, WithoutMusicStaysWhereItIsPut) {
     EXPECT_EQ(tickClock(), 0);
     seekForward();
     EXPECT_EQ(tickClock(), 0);
-    presentationTime = 42000;  // as an offline capture sets it before each frame
-    EXPECT_EQ(presentationTime, 42000);
 }
