@@ -33,6 +33,14 @@
 
 #include "platform/gl.h"
 
+namespace {
+
+// The viewer's toggles, switched only by their keys in the loop below.
+bool consoleVisible = false;  // the message console is drawn over every frame
+bool blurPreview = false;     // every frame is rendered small and shown through the blur pass
+
+}  // namespace
+
 void drawFrame(const FrameContext& frame) {
     clearBars();
     if (blurPreview) startBlurCapture(frame.picture);
