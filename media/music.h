@@ -19,7 +19,6 @@ LoadResult startMusic();
 int32_t tickClock();
 void togglePause();
 void seekForward();
-const char* soundErrorText(int code);
 
 // Called at the end of the soundtrack: says so on standard output and plays
 // the stream again from its start, as the next loop of the music.

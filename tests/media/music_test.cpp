@@ -33,22 +33,6 @@ std::string startMusicIn(const std::string& dir, LoadResult& result) {
 
 }  // namespace
 
-TEST(SoundErrorText, GivesTheLibraryTexts) {
-    struct Case {
-        int code;
-        const char* text;
-    };
-    for (Case c : {Case{0, "No errors"},
-                   Case{1, "Cannot call this command after FSOUND_Init.  Call FSOUND_Close first."},
-                   Case{3, "Error initializing output device."},
-                   Case{12, "Not enough memory "},
-                   Case{19, "Required Mediaplayer codec is not installed"},
-                   Case{20, "Unknown error"},
-                   Case{-1, "Unknown error"}}) {
-        EXPECT_STREQ(soundErrorText(c.code), c.text) << c.code;
-    }
-}
-
 TEST(StartMusic, FailuresPrintTheirLinesAndTheClockRunsSilently) {
     struct Case {
         const char* name;
