@@ -71,8 +71,14 @@ struct Device {
 // Never destroyed: the library is not closed at the end of a run, and the
 // audio thread may still be mixing while the process ends.
 Device& device = *new Device;
-std::mutex failureLock;  // calls fail on the audio thread too (an end callback's start)
-LoadResult lastFailure;
+
+// Calls fail on the audio thread too (an end callback's start), so the last
+// failure is kept under a lock of its own, and never destroyed either.
+struct LastFailure {
+    std::mutex lock;
+    LoadResult result;
+};
+LastFailure& lastFailure = *new LastFailure;
 
 // Lets the audio thread and the main thread take turns on the shared state.
 class DeviceLock {
@@ -87,8 +93,8 @@ private:
 };
 
 void setLastFailure(const LoadResult& failure) {
-    std::lock_guard<std::mutex> hold(failureLock);
-    lastFailure = failure;
+    std::lock_guard<std::mutex> hold(lastFailure.lock);
+    lastFailure.result = failure;
 }
 
 template <typename T>
@@ -309,8 +315,8 @@ bool decodeSound(const unsigned char* data, int length, int rate, std::vector<in
 }
 
 LoadResult lastSoundFailure() {
-    std::lock_guard<std::mutex> hold(failureLock);
-    return lastFailure;
+    std::lock_guard<std::mutex> hold(lastFailure.lock);
+    return lastFailure.result;
 }
 
 void closeSound() {
