@@ -2,16 +2,16 @@
 //
 //   platform/window.cpp   pumpMessage: every waiting window message goes to
 //                         windowProcedure (app/window.cpp) before drawing
-//   app/frame_loop.cpp    drawFrame(presentationTime)
-//     script/player.cpp     playTimeline(timeline, timeMs): each active event
+//   app/frame_loop.cpp    drawFrame(frame): the pass's FrameContext
+//     script/player.cpp     playTimeline(timeline, frame): each active event
 //       world/renderer.cpp    World::render(timeMs): tracks (world/track.cpp),
 //                             bodies (world/body_draw.cpp), shapes
 //                             (world/shape_reveal.cpp)
 //       effects/*.cpp         blur, interlace, flash, sun, colour screen,
 //                             pictures, spectacles
-//   media/clock.cpp       tickClock(): presentationTime becomes the music's
-//                         position (or stays frozen while paused)
-//   text/console.cpp      Console::draw() when the console is shown
+//   media/clock.cpp       tickClock(): the presentation time becomes the
+//                         music's position (or stays frozen while paused)
+//   text/console.cpp      Console::draw(paused) when the console is shown
 //   platform/window.cpp   present; then the keys S, P, Space, B and F
 //
 // Drawing comes before the clock step, so each frame shows the time read in
@@ -33,14 +33,22 @@
 
 #include "platform/gl.h"
 
-void drawFrame(int32_t timeMs) {
+namespace {
+
+// The viewer's toggles, switched only by their keys in the loop below.
+bool consoleVisible = false;  // the message console is drawn over every frame
+bool blurPreview = false;     // every frame is rendered small and shown through the blur pass
+
+}  // namespace
+
+void drawFrame(const FrameContext& frame) {
     clearBars();
-    if (blurPreview) startBlurCapture();
+    if (blurPreview) startBlurCapture(frame.picture);
     glClearColor(0.6f, 0.6f, 0.6f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    playTimeline(timeline, timeMs);
+    playTimeline(timeline, frame);
     if (blurPreview) {
-        blurPass(renderTargetTexture, 4);
+        blurPass(renderTargetTexture, 4, frame.picture);
         glClear(GL_DEPTH_BUFFER_BIT);
     }
     glDisable(GL_BLEND);
@@ -48,24 +56,32 @@ void drawFrame(int32_t timeMs) {
     glEnable(GL_TEXTURE_2D);
 }
 
-void drawFrame() { drawFrame(presentationTime); }
+void drawFrame(int32_t timeMs) { drawFrame(FrameContext{timeMs, clockPaused(), currentPicture()}); }
+
+void drawFrame() { drawFrame(clockTime()); }
 
 void runFrameLoop() {
     PressLatch screenshotKey, pauseKey, consoleKey, blurKey;
     bool endRequested = false;
+    FrameContext frame{clockTime(), clockPaused(), currentPicture()};
     for (;;) {
         platform::Message message;
         if (platform::pumpMessage(message)) {
             if (message.message == platform::WM_QUIT) break;
             continue;
         }
-        if (windowActive) drawFrame();
+        frame.picture = currentPicture();  // a message may have resized the window
+        if (windowActive) drawFrame(frame);
         if (keys[platform::VK_ESCAPE]) break;
-        if (tickClock() > showEndMs) endRequested = true;
-        if (consoleVisible) console.draw(paused);
+        frame.timeMs = tickClock();
+        if (frame.timeMs > showEndMs) endRequested = true;
+        if (consoleVisible) console.draw(frame.paused);
         platform::present(windowHandle);
         if (screenshotKey.pressed(keys['S'])) saveScreenshot();
-        if (pauseKey.pressed(keys['P'])) togglePause();
+        if (pauseKey.pressed(keys['P'])) {
+            togglePause();
+            frame.paused = clockPaused();
+        }
         if (consoleKey.pressed(keys[platform::VK_SPACE])) consoleVisible = !consoleVisible;
         if (blurKey.pressed(keys['B'])) blurPreview = !blurPreview;
         if (keys['F']) seekForward();

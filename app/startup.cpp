@@ -17,7 +17,7 @@ void installPlayerHost() { installHost({presentFrame, reportError, printToConsol
 bool loadPresentation() {
     // A missing font sheet or light picture leaves its number empty; nothing says so.
     loadJpegTexture(fontTexture, fontSheetFile);
-    createRenderTargetTexture(renderTargetTexture, renderTargetSize());
+    createRenderTargetTexture(renderTargetTexture, renderTargetSize(currentPicture()));
     loadJpegTexture(lightTexture, lightPictureFile);
     startSpectaclePools();
     return reloadPresentation();

@@ -110,8 +110,8 @@ void closeWindow() {
 
 void resizeViewport(int width, int height) {
     if (height == 0) height = 1;
-    pictureArea = fitPicture(width, height);
-    const PictureArea& picture = pictureArea;
+    setCurrentPicture(fitPicture(width, height));
+    const PictureArea& picture = currentPicture();
     glViewport(picture.x, picture.y, picture.width, picture.height);
     glScissor(picture.x, picture.y, picture.width, picture.height);
     glEnable(GL_SCISSOR_TEST);
@@ -124,7 +124,7 @@ void resizeViewport(int width, int height) {
 }
 
 void clearBars() {
-    const PictureArea& picture = pictureArea;
+    const PictureArea& picture = currentPicture();
     if (picture.width == picture.drawableWidth && picture.height == picture.drawableHeight) return;
     GLfloat clearColour[4];
     glGetFloatv(GL_COLOR_CLEAR_VALUE, clearColour);

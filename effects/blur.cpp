@@ -2,8 +2,6 @@
 
 #include "effects/full_view_quad.h"
 #include "media/display_options.h"
-#include "media/picture_area.h"
-
 #include "media/texture.h"
 
 #include "platform/gl.h"
@@ -17,18 +15,21 @@ constexpr GLfloat layerOpacity = 0.3f;
 }  // namespace
 
 // The square lies in the picture's lower-left corner, whatever bars surround it.
-void startBlurCapture() { glViewport(pictureArea.x, pictureArea.y, renderTargetSize(), renderTargetSize()); }
+void startBlurCapture(const PictureArea& picture) {
+    const int32_t side = renderTargetSize(picture);
+    glViewport(picture.x, picture.y, side, side);
+}
 
-void blurPass(int32_t textureNumber, int32_t layers) {
-    const int32_t side = renderTargetSize();
+void blurPass(int32_t textureNumber, int32_t layers, const PictureArea& picture) {
+    const int32_t side = renderTargetSize(picture);
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, textureNameOf(renderTargetNumber));
     // Copying defines the texture anew at the square's present size, so it
     // follows a resized window.
-    glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, pictureArea.x, pictureArea.y, side, side, 0);
+    glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, picture.x, picture.y, side, side, 0);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
 
-    glViewport(pictureArea.x, pictureArea.y, pictureArea.width, pictureArea.height);
+    glViewport(picture.x, picture.y, picture.width, picture.height);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     glDisable(GL_DEPTH_TEST);

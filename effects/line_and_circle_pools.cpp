@@ -140,9 +140,9 @@ void drawCirclePool(int32_t timeMs, int32_t count, float red, float green, float
 }
 
 void drawLinePool(int32_t count, float red, float green, float blue, float alpha) {
-    drawLinePool(presentationTime, count, red, green, blue, alpha);
+    drawLinePool(clockTime(), count, red, green, blue, alpha);
 }
 
 void drawCirclePool(int32_t count, float red, float green, float blue, float alpha) {
-    drawCirclePool(presentationTime, count, red, green, blue, alpha);
+    drawCirclePool(clockTime(), count, red, green, blue, alpha);
 }

@@ -27,7 +27,7 @@ void seedLinePool(float x, float y, float z);
 void seedCirclePool(float x, float y, float z);
 // Draw elements 0 to count - 1 (at most the pool) where they are at the
 // presentation time timeMs; opaque when alpha >= 1. The forms without a time
-// use the clock's presentationTime.
+// use the clock's time.
 void drawLinePool(int32_t timeMs, int32_t count, float red, float green, float blue, float alpha);
 void drawCirclePool(int32_t timeMs, int32_t count, float red, float green, float blue, float alpha);
 void drawLinePool(int32_t count, float red, float green, float blue, float alpha);

@@ -1,14 +1,13 @@
-// The presentation clock: once per pass, the soundtrack's time becomes
-// presentationTime, unless the picture is paused.
+// The presentation clock: once per pass, the soundtrack's time becomes the
+// presentation time, unless the picture is paused.
 #include "media/host.h"
 #include "media/music.h"
 #include "media/soundtrack_time.h"
 
-int32_t presentationTime = 0;
-bool paused = false;
-
 namespace {
 
+int32_t presentationTime = 0;  // ms of music played; frozen while paused
+bool paused = false;
 int32_t frozenTime = 0;   // what presentationTime shows while paused
 int32_t pauseOffset = 0;  // set on each resume; see togglePause
 
@@ -19,6 +18,9 @@ int32_t soundtrackNow() { return soundtrack ? soundtrack->now() : 0; }
 }  // namespace
 
 void useSoundtrackTime(SoundtrackTime* source) { soundtrack = source; }
+
+int32_t clockTime() { return presentationTime; }
+bool clockPaused() { return paused; }
 
 int32_t tickClock() {
     presentationTime = paused ? frozenTime : soundtrackNow();

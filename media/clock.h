@@ -1,8 +1,11 @@
-// The presentation clock's state: the time every drawing step is drawn
-// against and the pause flag. Set once per pass of the frame loop by tickClock
-// (media/music.h); the drawing takes them as arguments where it can.
+// The presentation clock: the time every frame is drawn against and the pause
+// flag. The clock alone keeps them; tickClock (media/music.h) moves the time
+// once per pass of the frame loop, which hands both to the drawing
+// (media/frame_context.h).
 #pragma once
 #include <cstdint>
 
-extern int32_t presentationTime;  // ms of music played; frozen while paused
-extern bool paused;
+// What the last tickClock set: ms of music played, frozen while paused; 0
+// before the first. The drawing forms without a time draw at it.
+int32_t clockTime();
+bool clockPaused();

@@ -1,12 +1,10 @@
 #include "media/display_options.h"
 
-#include "media/picture_area.h"
-
 #include <cmath>
 
 DisplayOptions displayOptions;
 
-int32_t renderTargetSize() {
+int32_t renderTargetSize(const PictureArea& picture) {
     const int32_t composedSide = displayOptions.smallRenderTarget ? 256 : 512;
-    return int32_t(std::lround(double(composedSide) * pictureArea.height / composedHeight));
+    return int32_t(std::lround(double(composedSide) * picture.height / composedHeight));
 }

@@ -1,6 +1,8 @@
 // The display settings that the window, the capture and the blur pass read,
 // fixed before the window opens.
 #pragma once
+#include "media/picture_area.h"
+
 #include <cstdint>
 
 struct DisplayOptions {
@@ -17,4 +19,4 @@ extern DisplayOptions displayOptions;
 // Side of the render-target texture and of the blur capture square in
 // drawable pixels: 256 (or 512) pixels of the 640 x 480 frame, scaled with the
 // picture (media/picture_area.h).
-int32_t renderTargetSize();
+int32_t renderTargetSize(const PictureArea& picture);

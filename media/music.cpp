@@ -71,8 +71,8 @@ LoadResult playSilently(const LoadResult& failure) {
     return failure;
 }
 
-LoadResult failWithSoundError(int code) {
-    const LoadResult failure = soundtrackFailure(code);
+LoadResult failWithSoundError() {
+    const LoadResult failure = soundtrackFailure(platform::lastSoundFailure());
     printSoundtrackFailure(failure);
     return playSilently(failure);
 }
@@ -80,7 +80,7 @@ LoadResult failWithSoundError(int code) {
 }  // namespace
 
 LoadResult startMusic() {
-    if (!platform::initSound(soundtrackRate, 32, 0)) return failWithSoundError(platform::soundError());
+    if (!platform::initSound(soundtrackRate, 32, 0)) return failWithSoundError();
     musicBytes = readSoundtrackFile();
     if (musicBytes.empty()) return playSilently(musicBytes.result);
 
@@ -88,7 +88,7 @@ LoadResult startMusic() {
     musicStream = platform::openStream(musicBytes.data(), musicStreamMode, int(musicBytes.size));
     platform::setStreamEndCallback(musicStream, onStreamEnd, 0);
     const int channel = platform::playStream(platform::anyChannel, musicStream);
-    if (channel == -1) return failWithSoundError(platform::soundError());
+    if (channel == -1) return failWithSoundError();
     platform::setPan(channel, platform::stereoPan);
     playing = &heardMusic;
     useSoundtrackTime(playing);
@@ -104,31 +104,4 @@ signed char onStreamEnd(platform::SoundStream* stream, void*, int, int) {
 int32_t musicTime() {
     if (playing == &heardMusic) return heardMusic.heard();
     return playing ? playing->now() : 0;
-}
-
-const char* soundErrorText(int code) {
-    static const char* const texts[] = {
-        "No errors",
-        "Cannot call this command after FSOUND_Init.  Call FSOUND_Close first.",
-        "This command failed because FSOUND_Init was not called",
-        "Error initializing output device.",
-        "The output device is already in use and cannot be reused.",
-        "Playing the sound failed.",
-        "Soundcard does not support the features needed for this soundsystem (16bit stereo output)",
-        "Error setting cooperative level for hardware.",
-        "Error creating hardware sound buffer.",
-        "File not found",
-        "Unknown file format",
-        "Error loading file",
-        "Not enough memory ",
-        "The version number of this file format is not supported",
-        "An invalid parameter was passed to this function",
-        "Tried to use an EAX command on a non EAX enabled channel or output.",
-        "Tried to use an advanced EAX2 command on a non EAX2 enabled channel or output.",
-        "Failed to allocate a new channel",
-        "Recording not supported on this device",
-        "Required Mediaplayer codec is not installed",
-    };
-    if (code < 0 || code >= int(sizeof texts / sizeof texts[0])) return "Unknown error";
-    return texts[code];
 }

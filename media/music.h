@@ -15,11 +15,10 @@ struct SoundStream;
 // player's lines saying why. Without music the clock runs on the system timer
 // from then on.
 LoadResult startMusic();
-// Sets presentationTime for this pass of the frame loop and returns it.
+// Sets the presentation time for this pass of the frame loop and returns it.
 int32_t tickClock();
 void togglePause();
 void seekForward();
-const char* soundErrorText(int code);
 
 // Called at the end of the soundtrack: says so on standard output and plays
 // the stream again from its start, as the next loop of the music.

@@ -3,7 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-PictureArea pictureArea;
+namespace {
+
+PictureArea current;
+
+}  // namespace
+
+const PictureArea& currentPicture() { return current; }
+void setCurrentPicture(const PictureArea& picture) { current = picture; }
 
 PictureArea fitPicture(int32_t drawableWidth, int32_t drawableHeight) {
     PictureArea area;
@@ -24,6 +31,6 @@ PictureArea fitPicture(int32_t drawableWidth, int32_t drawableHeight) {
     return area;
 }
 
-float pixelScale() { return float(pictureArea.height) / float(composedHeight); }
+float pixelScale() { return float(current.height) / float(composedHeight); }
 
 float scaledLineWidth(float composedWidth) { return std::max(1.0f, std::round(composedWidth)) * pixelScale(); }

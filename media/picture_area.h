@@ -22,10 +22,13 @@ struct PictureArea {
 // pixel on each side).
 PictureArea fitPicture(int32_t drawableWidth, int32_t drawableHeight);
 
-// The picture in the current drawable; resizeViewport keeps it.
-extern PictureArea pictureArea;
+// The picture in the current drawable: resizeViewport (app/window.h) sets it
+// and the frame loop hands it to each frame (media/frame_context.h).
+const PictureArea& currentPicture();
+void setCurrentPicture(const PictureArea& picture);
 
-// Drawable pixels per pixel of the 640 x 480 frame: pictureArea.height / 480.
+// Drawable pixels per pixel of the 640 x 480 frame in the current picture:
+// its height / 480.
 float pixelScale();
 // The width for glLineWidth of a line `composedWidth` wide in the 640 x 480
 // frame. Lines without antialiasing are drawn a whole number of pixels wide

@@ -42,8 +42,8 @@ void saveScreenshot() {
     char name[32];
     std::snprintf(name, sizeof name, "image%03d.ppm", number);
     // The whole drawable as rendered, bars included.
-    const int width = pictureArea.drawableWidth;
-    const int height = pictureArea.drawableHeight;
+    const int width = currentPicture().drawableWidth;
+    const int height = currentPicture().drawableHeight;
     std::string reason = "out of memory";
     try {
         std::vector<unsigned char> pixels(size_t(width) * size_t(height) * 3);

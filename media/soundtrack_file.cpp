@@ -1,7 +1,6 @@
 #include "media/soundtrack_file.h"
 
 #include "media/content_path.h"
-#include "media/music.h"
 #include "media/presentation_files.h"
 #include "platform/file_bytes.h"
 #include "platform/sound.h"
@@ -11,31 +10,24 @@
 
 namespace {
 
-LoadFailure soundFailureKind(int code) {
-    switch (code) {
-    case platform::soundOk: return LoadFailure::none;
-    case platform::soundUnknownFormat: return LoadFailure::damaged;
-    case platform::soundLoadFailed: return LoadFailure::unreadable;
-    case platform::soundOutOfMemory: return LoadFailure::outOfMemory;
-    default: return LoadFailure::noDevice;
-    }
-}
+LoadResult libraryFailure(int code) { return soundtrackFailure(platform::soundLibraryFailure(code)); }
 
 // Why a read gave no bytes, in the sound library's words; a missing file has
 // words of its own.
 LoadResult readFailure(LoadFailure failure) {
     switch (failure) {
-    case LoadFailure::none: return soundtrackFailure(platform::soundLoadFailed);  // an empty file
+    case LoadFailure::none: return libraryFailure(platform::soundLoadFailed);  // an empty file
     case LoadFailure::missing: return {LoadFailure::missing, soundtrackFile, "File Not Found"};
-    case LoadFailure::outOfMemory: return soundtrackFailure(platform::soundOutOfMemory);
-    default: return soundtrackFailure(platform::soundLoadFailed);
+    case LoadFailure::outOfMemory: return libraryFailure(platform::soundOutOfMemory);
+    default: return libraryFailure(platform::soundLoadFailed);
     }
 }
 
 }  // namespace
 
-LoadResult soundtrackFailure(int code) {
-    return {soundFailureKind(code), soundtrackFile, soundErrorText(code)};
+LoadResult soundtrackFailure(LoadResult failure) {
+    failure.file = soundtrackFile;
+    return failure;
 }
 
 FileBytes readSoundtrackFile() {

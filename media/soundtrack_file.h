@@ -7,9 +7,9 @@
 // Frames per second the soundtrack is decoded and mixed at.
 constexpr int soundtrackRate = 44100;
 
-// The soundtrack's failure for a sound library failure code: its kind, the
-// file, and the library's text for the code as the detail.
-LoadResult soundtrackFailure(int code);
+// A sound library failure (platform/sound.h) as the soundtrack's: the same
+// kind and the library's text, with the file named.
+LoadResult soundtrackFailure(LoadResult failure);
 // The file's bytes; without any, their result says why and the player's
 // lines for it are on standard output.
 FileBytes readSoundtrackFile();

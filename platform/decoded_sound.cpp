@@ -4,6 +4,7 @@
 #include "platform/sound_device.h"
 
 #include <new>
+#include <utility>
 
 namespace platform {
 
@@ -17,7 +18,7 @@ DecodedSound::DecodedSound(const unsigned char* data, int length, int rate) {
     } catch (const std::exception&) {
         // No memory for the copy or no thread to decode on: there is no sound.
         std::lock_guard<std::mutex> hold(lock);
-        code = soundOutOfMemory;
+        failure = soundLibraryFailure(soundOutOfMemory);
         complete = true;
     }
 }
@@ -31,9 +32,9 @@ DecodedSound::~DecodedSound() {
 }
 
 void DecodedSound::decode(int rate) {
-    const int result = sound_device::decodeMp3(mp3.data(), int(mp3.size()), rate, *this);
+    LoadResult result = sound_device::decodeMp3(mp3.data(), int(mp3.size()), rate, *this);
     std::lock_guard<std::mutex> hold(lock);
-    code = result == soundOk && pcm.empty() ? soundUnknownFormat : result;
+    failure = result.ok() && pcm.empty() ? soundLibraryFailure(soundUnknownFormat) : std::move(result);
     complete = true;
     mp3 = {};
     decoded.notify_all();
@@ -45,10 +46,10 @@ DecodedSound::Ready DecodedSound::waitFor(int64_t frames) const {
     return {int64_t(pcm.size() / 2), complete};
 }
 
-int DecodedSound::result() const {
+LoadResult DecodedSound::result() const {
     std::unique_lock<std::mutex> hold(lock);
     decoded.wait(hold, [&] { return complete; });
-    return code;
+    return failure;
 }
 
 const std::vector<int16_t>& DecodedSound::whole() const {

@@ -8,6 +8,8 @@
 //
 // Every member may be called from any thread.
 #pragma once
+#include "platform/load_result.h"
+
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -32,9 +34,9 @@ public:
     };
     // Waits until `frames` frames are decoded or the decoding has ended.
     Ready waitFor(int64_t frames) const;
-    // The decoding's result once it has ended (waits for it): a SoundError
-    // code, soundOk when it gave any sound.
-    int result() const;
+    // The decoding's result once it has ended (waits for it): none when it
+    // gave any sound, else the sound library's failure.
+    LoadResult result() const;
     // The whole sound, once decoded (waits for it).
     const std::vector<int16_t>& whole() const;
     // Runs `use(samples, count)` on frames [from, from + count), which must
@@ -60,7 +62,7 @@ private:
     std::vector<int16_t> pcm;
     bool complete = false;
     bool stopping = false;
-    int code = 0;
+    LoadResult failure;
     std::thread decoder;
 };
 

@@ -15,6 +15,8 @@
 // time line, and a skip moves on across the end as if the stream had played
 // there.
 #pragma once
+#include "platform/load_result.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -26,7 +28,8 @@ constexpr int anyChannel = -1;               // playStream: take a free channel
 constexpr int stereoPan = -1;                // setPan: both sides of a stereo stream at full volume
 constexpr unsigned streamFromMemory = 0x8000;  // openStream: `data` holds the file's bytes
 
-// Failure codes, numbered as the sound library numbered them.
+// Failure codes, numbered as the sound library numbered them. A failure
+// reaches the engine as a LoadResult (soundLibraryFailure), never as a code.
 enum SoundError : int {
     soundOk = 0,
     soundNotInitialised = 2,
@@ -37,6 +40,11 @@ enum SoundError : int {
     soundInvalidParameter = 14,
     soundNoFreeChannel = 17,
 };
+
+// The failure `code` stands for: its kind and, as the detail, the library's
+// own text for it ("Unknown error" for a code it never had). No file: the
+// caller knows which one it was.
+LoadResult soundLibraryFailure(int code);
 
 // Called once the stream has been played (or skipped) to its end; the buffer
 // is always null and the length 0. The result is not used.
@@ -73,10 +81,11 @@ int64_t streamLength(SoundStream* stream);
 bool skipStream(SoundStream* stream, int milliseconds);
 // Decodes a whole MP3 to interleaved 16-bit stereo at `rate`, as openStream
 // does, without a device, and returns once it is done. False with
-// soundError() set.
+// lastSoundFailure() set.
 bool decodeSound(const unsigned char* data, int length, int rate, std::vector<int16_t>& samples);
-// The code of the last failure.
-int soundError();
+// Why the last call that failed failed (calls on a stream that did not open
+// give the reason it did not); none before any failure or after initSound.
+LoadResult lastSoundFailure();
 // Closes the device and frees every stream.
 void closeSound();
 

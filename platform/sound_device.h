@@ -2,6 +2,8 @@
 // an output device that pulls mixed frames, its lock, the frame being heard,
 // and the MP3 decoder. Only platform/ includes this.
 #pragma once
+#include "platform/load_result.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -33,9 +35,9 @@ void unlock();
 int64_t heardFrame(int64_t mixedFrames);
 
 // The MP3 as interleaved 16-bit stereo at `rate`, appended to `sound` as it
-// is decoded, until its end or until `sound` stops taking frames; a
-// SoundError code.
-int decodeMp3(const unsigned char* data, int length, int rate, DecodedSound& sound);
+// is decoded, until its end or until `sound` stops taking frames; a failure
+// as the sound library words it (soundLibraryFailure, platform/sound.h).
+LoadResult decodeMp3(const unsigned char* data, int length, int rate, DecodedSound& sound);
 
 // Whether decodeMp3 may run on a thread of its own. A page has no threads
 // but the page's own (and the browser's decoder answers there only): the

@@ -14,10 +14,10 @@
 #include "platform/sound_device.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <vector>
 
@@ -71,7 +71,14 @@ struct Device {
 // Never destroyed: the library is not closed at the end of a run, and the
 // audio thread may still be mixing while the process ends.
 Device& device = *new Device;
-std::atomic<int> lastError{soundOk};
+
+// Calls fail on the audio thread too (an end callback's start), so the last
+// failure is kept under a lock of its own, and never destroyed either.
+struct LastFailure {
+    std::mutex lock;
+    LoadResult result;
+};
+LastFailure& lastFailure = *new LastFailure;
 
 // Lets the audio thread and the main thread take turns on the shared state.
 class DeviceLock {
@@ -85,16 +92,27 @@ private:
     const bool held;
 };
 
+void setLastFailure(const LoadResult& failure) {
+    std::lock_guard<std::mutex> hold(lastFailure.lock);
+    lastFailure.result = failure;
+}
+
+template <typename T>
+T fail(const LoadResult& failure, T result) {
+    setLastFailure(failure);
+    return result;
+}
+
 template <typename T>
 T fail(int code, T result) {
-    lastError = code;
-    return result;
+    return fail(soundLibraryFailure(code), result);
 }
 
 // Calls on a stream that failed to open keep the reason it failed.
 template <typename T>
 T failWithoutStream(T result) {
-    return fail(lastError != soundOk ? int(lastError) : soundInvalidParameter, result);
+    if (lastSoundFailure().ok()) return fail(soundInvalidParameter, result);
+    return result;
 }
 
 int64_t heardDeviceFrame() { return sound_device::heardFrame(device.mixedFrames); }
@@ -192,7 +210,7 @@ bool initSound(int mixRate, int channels, unsigned) {
     device.rate = mixRate;
     device.channels.resize(size_t(channels));
     device.open = true;
-    lastError = soundOk;
+    setLastFailure({});
     return true;
 }
 
@@ -290,13 +308,16 @@ bool decodeSound(const unsigned char* data, int length, int rate, std::vector<in
     if (!data || length <= 0 || rate <= 0) return fail(soundInvalidParameter, false);
     samples.clear();
     const DecodedSound sound(data, length, rate);
-    const int code = sound.result();
-    if (code == soundOk) samples = sound.whole();
-    lastError = code;
-    return code == soundOk;
+    const LoadResult result = sound.result();
+    if (result.ok()) samples = sound.whole();
+    setLastFailure(result);
+    return result.ok();
 }
 
-int soundError() { return lastError; }
+LoadResult lastSoundFailure() {
+    std::lock_guard<std::mutex> hold(lastFailure.lock);
+    return lastFailure.result;
+}
 
 void closeSound() {
     if (!device.open) return;

@@ -55,7 +55,8 @@ bool indicesInRange(const Timeline& timeline, const TimelineEvent& event, const 
     return true;
 }
 
-void playScene(Timeline& timeline, const TimelineEvent& event, Moment now, Pairing& pairing) {
+void playScene(Timeline& timeline, const TimelineEvent& event, Moment now, Pairing& pairing,
+               const PictureArea& picture) {
     float alpha = 0.0f;
     if (pairing.interlacePending) {
         const TimelineEvent& pending = *pairing.pending;
@@ -63,7 +64,7 @@ void playScene(Timeline& timeline, const TimelineEvent& event, Moment now, Pairi
     }
     timeline.worlds[size_t(event.scene)].render(now.ms);
     if (pairing.blurPending) {
-        blurPass(renderTargetTexture, pairing.pending->param1);
+        blurPass(renderTargetTexture, pairing.pending->param1, picture);
         pairing.blurPending = false;
     }
     if (pairing.interlacePending) {
@@ -100,14 +101,14 @@ bool changeState(Timeline& timeline, const TimelineEvent& event, Moment now) {
     }
 }
 
-void draw(Timeline& timeline, TimelineEvent& event, Moment now, Pairing& pairing) {
+void draw(Timeline& timeline, TimelineEvent& event, Moment now, Pairing& pairing, const PictureArea& picture) {
     const std::vector<Vec3>& colors = timeline.colors;
     switch (EventCode(event.code)) {
     case EventCode::playScene:
-        playScene(timeline, event, now, pairing);
+        playScene(timeline, event, now, pairing, picture);
         break;
     case EventCode::blurScene:
-        startBlurCapture();
+        startBlurCapture(picture);
         pairing.pending = &event;
         pairing.blurPending = true;
         break;
@@ -167,15 +168,15 @@ Moment momentOf(int32_t timeMs) { return {timeMs, float(timeMs * 0.001)}; }
 
 }  // namespace
 
-void playTimeline(Timeline& timeline, int32_t timeMs) {
-    const Moment now = momentOf(timeMs);
+void playTimeline(Timeline& timeline, const FrameContext& frame) {
+    const Moment now = momentOf(frame.timeMs);
     glClearColor(timeline.background.x, timeline.background.y, timeline.background.z, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glLoadIdentity();
 
     Pairing pairing;
     visitActiveEvents(timeline, now, [&](TimelineEvent& event) {
-        if (!changeState(timeline, event, now)) draw(timeline, event, now, pairing);
+        if (!changeState(timeline, event, now)) draw(timeline, event, now, pairing, frame.picture);
     });
 }
 
@@ -195,4 +196,8 @@ void rewindTimeline(Timeline& timeline) {
     for (World& world : timeline.worlds) world.rewind();
 }
 
-void playTimeline(Timeline& timeline) { playTimeline(timeline, presentationTime); }
+void playTimeline(Timeline& timeline, int32_t timeMs) {
+    playTimeline(timeline, FrameContext{timeMs, clockPaused(), currentPicture()});
+}
+
+void playTimeline(Timeline& timeline) { playTimeline(timeline, clockTime()); }

@@ -1,12 +1,15 @@
 // The timeline player: one frame of the presentation from the loaded script.
 #pragma once
+#include "media/frame_context.h"
 #include "script/timeline.h"
 
 #include <cstdint>
 
 // Clears to the timeline's background and walks every event slot in file
-// order, acting on each whose window holds the presentation time timeMs. The
-// form without a time plays at the clock's presentationTime.
+// order, acting on each whose window holds the frame's presentation time. The
+// form with a time alone plays into the current picture; the one without a
+// time plays at the clock's time as well.
+void playTimeline(Timeline& timeline, const FrameContext& frame);
 void playTimeline(Timeline& timeline, int32_t timeMs);
 void playTimeline(Timeline& timeline);
 

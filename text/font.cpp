@@ -7,7 +7,12 @@
 
 #include <cstring>
 
+namespace {
+
+// The first of the 256 glyph lists; list fontListBase + g draws glyph g.
 GLuint fontListBase = 0;
+
+}  // namespace
 
 void buildFont() {
     fontListBase = glGenLists(256);

@@ -3,8 +3,6 @@
 #pragma once
 #include "platform/gl.h"
 
-extern GLuint fontListBase;
-
 void buildFont();
 // While paused the text is drawn opaque, else at 60 % alpha.
 void printText(int x, int y, const char* text, int charSet, bool paused);

@@ -88,7 +88,7 @@ void World::render(int32_t timeMs, TriangleSubmission submission) {
     switchOffLights(*this);
 }
 
-void World::render() { render(presentationTime); }
+void World::render() { render(clockTime()); }
 
 void World::selectCamera(int index) { activeCamera = index; }
 
@@ -108,7 +108,7 @@ void World::resetAnimation(int32_t timeMs) {
     restartTracks();
 }
 
-void World::resetAnimation() { resetAnimation(presentationTime); }
+void World::resetAnimation() { resetAnimation(clockTime()); }
 
 void World::rewind() {
     animationStartMs = 0;

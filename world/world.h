@@ -48,7 +48,7 @@ struct World {
     void loadMaterialTextures();
 
     // Drawing and playback at the presentation time timeMs; the forms without
-    // a time use the clock's presentationTime.
+    // a time use the clock's time.
     void render(int32_t timeMs, TriangleSubmission submission = TriangleSubmission::arrays);
     void render();
     // What render changes that outlasts the frame (the loop, the tracks, the

@@ -174,10 +174,10 @@ int64_t heardFrame(int64_t) {
 // call busy for minutes on a 3 KB file.
 bool decodesOnAThread() { return true; }
 
-int decodeMp3(const unsigned char* data, int length, int rate, DecodedSound& sound) {
+LoadResult decodeMp3(const unsigned char* data, int length, int rate, DecodedSound& sound) {
     int status = MPG123_OK;
     mpg123_handle* decoder = mpg123_new(nullptr, &status);
-    if (!decoder) return soundOutOfMemory;
+    if (!decoder) return soundLibraryFailure(soundOutOfMemory);
     mpg123_param(decoder, MPG123_ADD_FLAGS, MPG123_QUIET, 0);
     mpg123_format_none(decoder);
     const long* rates = nullptr;
@@ -192,10 +192,10 @@ int decodeMp3(const unsigned char* data, int length, int rate, DecodedSound& sou
             decodeFrames(decoder, rate, sound);
     } catch (const std::bad_alloc&) {
         mpg123_delete(decoder);
-        return soundOutOfMemory;
+        return soundLibraryFailure(soundOutOfMemory);
     }
     mpg123_delete(decoder);
-    return soundOk;
+    return {};
 }
 
 }  // namespace platform::sound_device

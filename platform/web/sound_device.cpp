@@ -122,10 +122,10 @@ int64_t heardFrame(int64_t mixedFrames) {
 
 bool decodesOnAThread() { return false; }
 
-int decodeMp3(const unsigned char* data, int length, int rate, DecodedSound& sound) {
-    if (!data || length <= 0) return soundUnknownFormat;
+LoadResult decodeMp3(const unsigned char* data, int length, int rate, DecodedSound& sound) {
+    if (!data || length <= 0) return soundLibraryFailure(soundUnknownFormat);
     const int frames = decodeMp3InBrowser(data, length, rate);
-    if (frames < 0) return soundUnknownFormat;
+    if (frames < 0) return soundLibraryFailure(soundUnknownFormat);
     constexpr int chunkFrames = 65536;
     std::vector<int16_t> chunk(size_t(chunkFrames) * 2);
     sound.reserve(size_t(frames) * 2);
@@ -135,7 +135,7 @@ int decodeMp3(const unsigned char* data, int length, int rate, DecodedSound& sou
         if (!sound.append(chunk.data(), count)) break;
     }
     dropDecoded();
-    return soundOk;
+    return {};
 }
 
 }  // namespace platform::sound_device

@@ -204,21 +204,21 @@ int64_t heardFrame(int64_t mixedFrames) {
 // the sound is handed over at once when it is all decoded.
 bool decodesOnAThread() { return true; }
 
-int decodeMp3(const unsigned char* data, int length, int rate, DecodedSound& sound) {
+LoadResult decodeMp3(const unsigned char* data, int length, int rate, DecodedSound& sound) {
     const Mp3Layout layout = readMp3Layout(data, size_t(length));
-    if (layout.sampleRate == 0) return soundUnknownFormat;
+    if (layout.sampleRate == 0) return soundLibraryFailure(soundUnknownFormat);
     std::vector<int16_t> decoded;
     const int code = decodeWithAcm(data + layout.audioStart, size_t(length) - layout.audioStart, layout, decoded);
-    if (code != soundOk) return code;
-    if (decoded.empty()) return soundUnknownFormat;
+    if (code != soundOk) return soundLibraryFailure(code);
+    if (decoded.empty()) return soundLibraryFailure(soundUnknownFormat);
     try {
         std::vector<int16_t> pcm;
         toDeviceFormat(decoded, layout, rate, pcm);
         sound.append(pcm.data(), int64_t(pcm.size() / 2));
     } catch (const std::bad_alloc&) {
-        return soundOutOfMemory;
+        return soundLibraryFailure(soundOutOfMemory);
     }
-    return soundOk;
+    return {};
 }
 
 }  // namespace platform::sound_device

@@ -33,10 +33,10 @@ TEST_F(FrameLoopWithMusic, AOneSecondSoundtrackLoopsUntilTheShowEnds) {
     keys['F'] = false;
     const std::string printed = ::testing::internal::GetCapturedStdout();
 
-    EXPECT_GT(presentationTime, showEndMs) << "the loop ended by the clock";
+    EXPECT_GT(clockTime(), showEndMs) << "the loop ended by the clock";
     // The music also plays on its own while the frames are drawn, as much as
     // the run took: on a loaded machine that is more than a few frames' worth.
-    EXPECT_LE(presentationTime, showEndMs + 1000 + wallMs) << "on the first pass past the end";
+    EXPECT_LE(clockTime(), showEndMs + 1000 + wallMs) << "on the first pass past the end";
     // Each skip passes one end of the track, and so does each second played.
     EXPECT_GE(streamEnds(printed), 180) << printed.substr(0, 200);
     EXPECT_LE(streamEnds(printed), 187 + wallMs / 1000) << printed.substr(0, 200);

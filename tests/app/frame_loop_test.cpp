@@ -69,13 +69,13 @@ TEST_F(FrameLoop, WithFAndSHeldEndsAfterThePresentationWithOneScreenshot) {
     const long tookMs =
         long(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began).count());
 
-    EXPECT_GT(presentationTime, 186000);
+    EXPECT_GT(clockTime(), 186000);
     const long passes = std::lround((sunAngle - turnBefore) / 0.09f);
     EXPECT_GE(passes, 2);
     EXPECT_LE(passes, 187);
     // Every pass before the last moved the clock 1000 ms on; the rest of the
     // time is the time the run took.
-    const long runningMs = long(presentationTime) - 1000L * (passes - 1);
+    const long runningMs = long(clockTime()) - 1000L * (passes - 1);
     EXPECT_GE(runningMs, 0) << passes << " passes";
     EXPECT_LE(runningMs, tookMs + 2) << passes << " passes";
     EXPECT_EQ(timeline.colors[2].x, 0.0f) << "a frame was drawn with a time past the end";

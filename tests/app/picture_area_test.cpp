@@ -27,7 +27,7 @@ TEST(PictureArea, TheLargestCentredFourByThreeRectangle) {
 
 // The capture square and the line widths follow the picture's height.
 TEST(PictureArea, PixelSizesScaleWithThePicturesHeight) {
-    const PictureArea saved = pictureArea;
+    const PictureArea saved = currentPicture();
     struct Scaled {
         int drawableWidth, drawableHeight;
         float scale;
@@ -36,9 +36,9 @@ TEST(PictureArea, PixelSizesScaleWithThePicturesHeight) {
     for (Scaled s : {Scaled{640, 480, 1.0f, 256}, Scaled{1280, 960, 2.0f, 512}, Scaled{1920, 1080, 2.25f, 576},
                      Scaled{1366, 768, 1.6f, 410}}) {
         SCOPED_TRACE(std::to_string(s.drawableWidth) + " x " + std::to_string(s.drawableHeight));
-        pictureArea = fitPicture(s.drawableWidth, s.drawableHeight);
+        setCurrentPicture(fitPicture(s.drawableWidth, s.drawableHeight));
         EXPECT_FLOAT_EQ(pixelScale(), s.scale);
-        EXPECT_EQ(renderTargetSize(), s.renderTarget);
+        EXPECT_EQ(renderTargetSize(currentPicture()), s.renderTarget);
     }
     // Line widths grow from the whole pixels drawn at 640 x 480: 2.2 is drawn 2 wide.
     struct Width {
@@ -48,10 +48,10 @@ TEST(PictureArea, PixelSizesScaleWithThePicturesHeight) {
     for (Width w : {Width{480, 2.2f, 2.0f}, Width{480, 4.5f, 5.0f}, Width{1440, 2.2f, 6.0f}, Width{1080, 90.0f, 202.5f},
                     Width{960, 0.3f, 2.0f}}) {
         SCOPED_TRACE(std::to_string(w.composed) + " at " + std::to_string(w.drawableHeight) + " rows");
-        pictureArea = fitPicture(w.drawableHeight * 4 / 3, w.drawableHeight);
+        setCurrentPicture(fitPicture(w.drawableHeight * 4 / 3, w.drawableHeight));
         EXPECT_FLOAT_EQ(scaledLineWidth(w.composed), w.scaled);
     }
-    pictureArea = saved;
+    setCurrentPicture(saved);
 }
 
 }  // namespace

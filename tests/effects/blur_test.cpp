@@ -17,16 +17,16 @@ class BlurTest : public GlTest {
 protected:
     void SetUp() override {
         GlTest::SetUp();
-        createRenderTargetTexture(1, renderTargetSize());
+        createRenderTargetTexture(1, renderTargetSize(currentPicture()));
     }
 
     // Red everywhere but the capture square, which holds `captured`.
     static void drawCapture() {
         glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        startBlurCapture();
+        startBlurCapture(currentPicture());
         glEnable(GL_SCISSOR_TEST);
-        glScissor(0, 0, renderTargetSize(), renderTargetSize());
+        glScissor(0, 0, renderTargetSize(currentPicture()), renderTargetSize(currentPicture()));
         glClearColor(captured.r / 255.0f, captured.g / 255.0f, captured.b / 255.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
         glDisable(GL_SCISSOR_TEST);
@@ -34,13 +34,13 @@ protected:
 };
 
 TEST_F(BlurTest, CaptureSquaresTheViewport) {
-    startBlurCapture();
+    startBlurCapture(currentPicture());
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
     EXPECT_EQ(viewport[0], 0);
     EXPECT_EQ(viewport[1], 0);
-    EXPECT_EQ(viewport[2], renderTargetSize());
-    EXPECT_EQ(viewport[3], renderTargetSize());
+    EXPECT_EQ(viewport[2], renderTargetSize(currentPicture()));
+    EXPECT_EQ(viewport[3], renderTargetSize(currentPicture()));
 }
 
 // Every layer adds 0.3 of the captured colour on top of the clear colour, and
@@ -55,7 +55,7 @@ TEST_F(BlurTest, LayersAddToTheClearColour) {
         SCOPED_TRACE(c.layers);
         drawCapture();
         glClearColor(clear.r / 255.0f, clear.g / 255.0f, clear.b / 255.0f, 1.0f);
-        blurPass(1, c.layers);
+        blurPass(1, c.layers, currentPicture());
         EXPECT_TRUE(near(average(310, 230, 20, 20), c.expected));
         EXPECT_TRUE(near(average(0, 0, 20, 20), c.expected));
         EXPECT_TRUE(near(average(620, 460, 20, 20), c.expected));
@@ -66,7 +66,7 @@ TEST_F(BlurTest, LayersAddToTheClearColour) {
 TEST_F(BlurTest, FourLayersBrightenByAFifth) {
     drawCapture();
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    blurPass(1, 4);
+    blurPass(1, 4, currentPicture());
     EXPECT_TRUE(near(average(0, 0, 640, 480), {120, 120, 120}));
 }
 
@@ -76,14 +76,14 @@ TEST_F(BlurTest, FourLayersBrightenByAFifth) {
 TEST_F(BlurTest, EachLayerLiesNearerTheEye) {
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    const int side = renderTargetSize();
+    const int side = renderTargetSize(currentPicture());
     glEnable(GL_SCISSOR_TEST);
     glScissor(side * 3 / 4, 0, side / 4, side);
     glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     glDisable(GL_SCISSOR_TEST);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    blurPass(1, 4);
+    blurPass(1, 4, currentPicture());
     // The bar's edge, 0.279 right of the middle, at distance 1.3 - 0.03 k.
     const double barEdge = -0.552 + 0.75 * 1.108;
     int lastColumn = 320;
@@ -100,7 +100,7 @@ TEST_F(BlurTest, LeavesAdditiveTexturedFullWindowState) {
     drawCapture();
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_BLEND);
-    blurPass(1, 2);
+    blurPass(1, 2, currentPicture());
     EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
     EXPECT_TRUE(glIsEnabled(GL_BLEND));
     EXPECT_TRUE(glIsEnabled(GL_COLOR_MATERIAL));
@@ -132,7 +132,7 @@ class PillarboxedBlurTest : public SizedGlTest {};
 // keep whatever they held, since every clear stays inside the picture.
 TEST_F(PillarboxedBlurTest, CapturesTheScaledSquareInThePicturesCorner) {
     renderAtSize(1920, 1080);
-    const int side = renderTargetSize();
+    const int side = renderTargetSize(currentPicture());
     ASSERT_EQ(side, 576);
     createRenderTargetTexture(1, side);
     glDisable(GL_SCISSOR_TEST);
@@ -148,7 +148,7 @@ TEST_F(PillarboxedBlurTest, CapturesTheScaledSquareInThePicturesCorner) {
     resizeViewport(1920, 1080);  // the picture's viewport and scissor box again
 
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    blurPass(1, 4);
+    blurPass(1, 4, currentPicture());
     EXPECT_TRUE(near(average(240 + 1440 * 3 / 4, 1080 * 3 / 4, 40, 40), {255, 255, 255}, 0)) << "top right";
     EXPECT_TRUE(near(average(240 + 1440 / 8, 1080 / 8, 40, 40), {0, 0, 0}, 0)) << "bottom left";
     EXPECT_TRUE(near(average(0, 0, 240, 1080), {0, 0, 255}, 0)) << "left bar";

@@ -42,7 +42,7 @@ protected:
         const char* directory = std::getenv("HELIX7_EFFECT_SHOTS");
         if (!directory) GTEST_SKIP() << "HELIX7_EFFECT_SHOTS is not set";
         directory_ = directory;
-        createRenderTargetTexture(1, renderTargetSize());
+        createRenderTargetTexture(1, renderTargetSize(currentPicture()));
         makePattern();
     }
 
@@ -88,10 +88,10 @@ TEST_F(EffectGallery, WritesScreenshots) {
     save("picture_masked");
 
     background();
-    startBlurCapture();
+    startBlurCapture(currentPicture());
     drawFullscreenPicture(patternTexture);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    blurPass(1, 4);
+    blurPass(1, 4, currentPicture());
     save("blur");
 
     createLinePool();

@@ -33,22 +33,6 @@ std::string startMusicIn(const std::string& dir, LoadResult& result) {
 
 }  // namespace
 
-TEST(SoundErrorText, GivesTheLibraryTexts) {
-    struct Case {
-        int code;
-        const char* text;
-    };
-    for (Case c : {Case{0, "No errors"},
-                   Case{1, "Cannot call this command after FSOUND_Init.  Call FSOUND_Close first."},
-                   Case{3, "Error initializing output device."},
-                   Case{12, "Not enough memory "},
-                   Case{19, "Required Mediaplayer codec is not installed"},
-                   Case{20, "Unknown error"},
-                   Case{-1, "Unknown error"}}) {
-        EXPECT_STREQ(soundErrorText(c.code), c.text) << c.code;
-    }
-}
-
 TEST(StartMusic, FailuresPrintTheirLinesAndTheClockRunsSilently) {
     struct Case {
         const char* name;
@@ -149,7 +133,7 @@ TEST(Clock, PauseFreezesThePictureWhileTheMusicPlaysOn) {
 
     togglePause();
     const auto pauseStarted = std::chrono::steady_clock::now();
-    EXPECT_TRUE(paused);
+    EXPECT_TRUE(clockPaused());
     EXPECT_EQ(std::string(console.lines[0].text, 9), "paused...");
     const int32_t frozen = tickClock();
     sleepMs(100);
@@ -157,7 +141,7 @@ TEST(Clock, PauseFreezesThePictureWhileTheMusicPlaysOn) {
     EXPECT_EQ(tickClock(), frozen) << "neither time nor seeking moves the picture";
 
     togglePause();
-    EXPECT_FALSE(paused);
+    EXPECT_FALSE(clockPaused());
     const int32_t resumed = tickClock();
     EXPECT_GE(resumed - frozen, 1100) << "jumps to where the music is";
     EXPECT_LE(resumed - frozen, 1200 + elapsedMs(pauseStarted));
@@ -176,6 +160,4 @@ TEST(Clock, WithoutMusicStaysWhereItIsPut) {
     EXPECT_EQ(tickClock(), 0);
     seekForward();
     EXPECT_EQ(tickClock(), 0);
-    presentationTime = 42000;  // as an offline capture sets it before each frame
-    EXPECT_EQ(presentationTime, 42000);
 }

@@ -75,7 +75,7 @@ TEST(DecodedSound, WhatIsTakenWhileDecodingIsTheWholeDecode) {
         const platform::DecodedSound sound(bytes.data(), int(bytes.size()), rate);
         const Taken taken = takeAsDecoded(sound, step);
         EXPECT_TRUE(taken.sawItUnfinished) << "the reader ran ahead of the decoder and waited";
-        EXPECT_EQ(sound.result(), platform::soundOk);
+        EXPECT_TRUE(sound.result().ok()) << sound.result().detail;
         EXPECT_TRUE(taken.samples == whole) << "frame for frame";
         EXPECT_TRUE(sound.whole() == whole);
     }
@@ -87,14 +87,15 @@ TEST(DecodedSound, DamagedDataFailsAsTheWholeDecodeDoes) {
     const platform::DecodedSound::Ready nothing = notMp3.waitFor(1);
     EXPECT_TRUE(nothing.complete);
     EXPECT_EQ(nothing.frames, 0);
-    EXPECT_EQ(notMp3.result(), platform::soundUnknownFormat);
+    EXPECT_EQ(notMp3.result().failure, LoadFailure::damaged);
+    EXPECT_EQ(notMp3.result().detail, "Unknown file format");
 
     std::vector<unsigned char> bytes = toneMp3("cut.mp3", 4.0);
     if (bytes.empty()) GTEST_SKIP() << "lame is needed to make the MP3";
     bytes.resize(bytes.size() / 2);
     const platform::DecodedSound cut(bytes.data(), int(bytes.size()), rate);
     EXPECT_TRUE(takeAsDecoded(cut, 4096).samples == decodedWhole(bytes)) << "the sound before the cut";
-    EXPECT_EQ(cut.result(), platform::soundOk);
+    EXPECT_TRUE(cut.result().ok()) << cut.result().detail;
 }
 
 // The sanitizers watch the decoder stop half-way and its thread end.

@@ -36,7 +36,7 @@ std::vector<unsigned char> toneMp3(const std::string& name, double seconds, int 
 
 std::vector<int16_t> decoded(const std::vector<unsigned char>& bytes) {
     std::vector<int16_t> samples;
-    EXPECT_TRUE(platform::decodeSound(bytes.data(), int(bytes.size()), rate, samples)) << platform::soundError();
+    EXPECT_TRUE(platform::decodeSound(bytes.data(), int(bytes.size()), rate, samples)) << platform::lastSoundFailure().detail;
     return samples;
 }
 
@@ -99,7 +99,8 @@ TEST(SoundDecode, DamagedDataFailsOrDecodesWhatIsThere) {
     const unsigned char text[] = "this is not an mp3 file at all, just some text";
     std::vector<int16_t> samples;
     EXPECT_FALSE(platform::decodeSound(text, int(sizeof text), rate, samples));
-    EXPECT_EQ(platform::soundError(), platform::soundUnknownFormat);
+    EXPECT_EQ(platform::lastSoundFailure().failure, LoadFailure::damaged);
+    EXPECT_EQ(platform::lastSoundFailure().detail, "Unknown file format");
 
     std::vector<unsigned char> bytes = toneMp3("cut.mp3", 2.0, rate, 2);
     if (bytes.empty()) GTEST_SKIP() << "lame is needed to make the MP3";

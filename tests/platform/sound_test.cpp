@@ -24,6 +24,15 @@ std::vector<unsigned char> readBytes(const std::string& path) {
 // The position heard within the current start, in ms at the device's 44100 Hz.
 int heardMs(platform::SoundStream* stream) { return int(platform::heardPosition(stream).frame * 1000 / 44100); }
 
+// The last failure is the one the library numbered `code`: its kind and words.
+::testing::AssertionResult lastFailureIs(int code) {
+    const LoadResult last = platform::lastSoundFailure();
+    const LoadResult expected = platform::soundLibraryFailure(code);
+    if (last.failure == expected.failure && last.detail == expected.detail) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the last failure says \"" << last.detail << "\", not \"" << expected.detail
+                                         << "\"";
+}
+
 std::atomic<int> endsSeen{0};
 
 signed char restartAtEnd(platform::SoundStream* stream, void*, int, int) {
@@ -179,24 +188,48 @@ TEST_F(SoundTest, DecodesOtherRatesAndMonoToTheSameLength) {
 TEST_F(SoundTest, FailuresGiveTheirCodes) {
     const unsigned char text[] = "this is not an mp3 file at all, just some text";
     EXPECT_EQ(platform::openStream(text, platform::streamFromMemory, int(sizeof text)), nullptr);
-    EXPECT_EQ(platform::soundError(), platform::soundUnknownFormat);
+    EXPECT_TRUE(lastFailureIs(platform::soundUnknownFormat));
     EXPECT_EQ(platform::playStream(platform::anyChannel, nullptr), -1);
-    EXPECT_EQ(platform::soundError(), platform::soundUnknownFormat) << "a stream that did not open keeps its reason";
+    EXPECT_TRUE(lastFailureIs(platform::soundUnknownFormat)) << "a stream that did not open keeps its reason";
     EXPECT_FALSE(platform::setStreamEndCallback(nullptr, nullptr, 0));
-    EXPECT_EQ(platform::soundError(), platform::soundUnknownFormat);
+    EXPECT_TRUE(lastFailureIs(platform::soundUnknownFormat));
     EXPECT_FALSE(platform::setPan(32, platform::stereoPan));
-    EXPECT_EQ(platform::soundError(), platform::soundInvalidParameter);
+    EXPECT_TRUE(lastFailureIs(platform::soundInvalidParameter));
     platform::closeSound();
     EXPECT_EQ(platform::openStream(text, platform::streamFromMemory, int(sizeof text)), nullptr);
-    EXPECT_EQ(platform::soundError(), platform::soundNotInitialised);
+    EXPECT_TRUE(lastFailureIs(platform::soundNotInitialised));
     std::vector<int16_t> samples;
     EXPECT_FALSE(platform::decodeSound(text, int(sizeof text), 44100, samples)) << "no device needed to fail";
-    EXPECT_EQ(platform::soundError(), platform::soundUnknownFormat);
+    EXPECT_TRUE(lastFailureIs(platform::soundUnknownFormat));
     EXPECT_TRUE(samples.empty());
+}
+
+// What the engine prints for a failure is the library's own text; what it
+// decides on is the kind.
+TEST(SoundLibraryFailure, GivesTheLibrarysTextsAndKinds) {
+    struct Case {
+        int code;
+        LoadFailure kind;
+        const char* text;
+    };
+    for (Case c : {Case{0, LoadFailure::none, "No errors"},
+                   Case{1, LoadFailure::noDevice, "Cannot call this command after FSOUND_Init.  Call FSOUND_Close first."},
+                   Case{3, LoadFailure::noDevice, "Error initializing output device."},
+                   Case{10, LoadFailure::damaged, "Unknown file format"},
+                   Case{11, LoadFailure::unreadable, "Error loading file"},
+                   Case{12, LoadFailure::outOfMemory, "Not enough memory "},
+                   Case{19, LoadFailure::noDevice, "Required Mediaplayer codec is not installed"},
+                   Case{20, LoadFailure::noDevice, "Unknown error"},
+                   Case{-1, LoadFailure::noDevice, "Unknown error"}}) {
+        const LoadResult failure = platform::soundLibraryFailure(c.code);
+        EXPECT_EQ(failure.failure, c.kind) << c.code;
+        EXPECT_EQ(failure.detail, c.text) << c.code;
+        EXPECT_EQ(failure.file, "") << "the caller names the file";
+    }
 }
 
 TEST(Sound, NoDeviceFailsToInitialise) {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     EXPECT_FALSE(platform::initSound(44100, 32, 0));
-    EXPECT_EQ(platform::soundError(), platform::soundDeviceFailed);
+    EXPECT_TRUE(lastFailureIs(platform::soundDeviceFailed));
 }

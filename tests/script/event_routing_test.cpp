@@ -80,10 +80,9 @@ protected:
 
     // The state the frame loop leaves between frames (blending and lighting
     // off, texturing on), all else the effects may read fixed, and the same
-    // sunburst turn and presentation time for every picture of the row.
+    // sunburst turn for every picture of the row.
     void startFrame() const {
         sunAngle = sunAngleAtStart;
-        presentationTime = GetParam().frameMs;
         glMatrixMode(GL_MODELVIEW);
         glDisable(GL_BLEND);
         glBlendFunc(GL_ONE, GL_ZERO);
@@ -108,7 +107,7 @@ protected:
 
     FrameBytes drawThroughThePlayer() const {
         startFrame();
-        playTimeline(timeline);
+        playTimeline(timeline, GetParam().frameMs);
         return readFrameBytes();
     }
 
@@ -157,10 +156,10 @@ INSTANTIATE_TEST_SUITE_P(
                     [] { drawPicture(timeline.images[1]); }, [] { drawPicture(timeline.images[0]); }},
         RoutingCase{"DrawCircleSpektakel550", "drawCircleSpektakel 3 5 3 2 0.5", 4000,
                     {.code = 550, .param1 = 3, .param2 = 2, .start = 3.0f, .end = 5.0f, .value1 = 0.5f},
-                    [] { drawCirclePool(3, colour(2).x, colour(2).y, colour(2).z, 0.5f); },
-                    [] { drawCirclePool(2, colour(3).x, colour(3).y, colour(3).z, 0.5f); }},
+                    [] { drawCirclePool(4000, 3, colour(2).x, colour(2).y, colour(2).z, 0.5f); },
+                    [] { drawCirclePool(4000, 2, colour(3).x, colour(3).y, colour(3).z, 0.5f); }},
         RoutingCase{"DrawLineSpektakel570", "drawLineSpektakel 3 5 3 2 0.5", 4000,
                     {.code = 570, .param1 = 3, .param2 = 2, .start = 3.0f, .end = 5.0f, .value1 = 0.5f},
-                    [] { drawLinePool(3, colour(2).x, colour(2).y, colour(2).z, 0.5f); },
-                    [] { drawLinePool(2, colour(3).x, colour(3).y, colour(3).z, 0.5f); }}),
+                    [] { drawLinePool(4000, 3, colour(2).x, colour(2).y, colour(2).z, 0.5f); },
+                    [] { drawLinePool(4000, 2, colour(3).x, colour(3).y, colour(3).z, 0.5f); }}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
     for (int c; file && (c = std::fgetc(file)) != EOF;) mp3.push_back((unsigned char)c);
     if (file) std::fclose(file);
     const platform::DecodedSound sound(mp3.data(), int(mp3.size()), 44100);
-    std::printf("probe: mp3 result %d frames %lld\n", sound.result(), (long long)sound.whole().size() / 2);
+    std::printf("probe: mp3 result %d frames %lld\n", int(sound.result().failure), (long long)sound.whole().size() / 2);
 
     const bool soundOpen = platform::initSound(44100, 4, 0);
     platform::SoundStream* stream =

@@ -9,7 +9,6 @@
 #include "app/keys.h"
 #include "app/press_latch.h"
 #include "app/window.h"
-#include "media/clock.h"
 #include "media/display_options.h"
 #include "media/presentation_files.h"
 #include "text/console.h"
@@ -83,7 +82,7 @@ std::optional<int> readOptions(int argc, char** argv, PreviewOptions& options) {
 }
 
 // Presentation time on the steady timer: it stands while paused and jumps on
-// seeks. The pause is the engine's own (media/clock.h), which the drawing sees.
+// seeks.
 class PreviewClock {
 public:
     int64_t now() const { return paused ? heldMs : heldMs + elapsedMs(); }
@@ -104,6 +103,7 @@ private:
     }
     Clock::time_point started = Clock::now();
     int64_t heldMs = 0;
+    bool paused = false;
 };
 
 // The loop range: marks set one after the other, A then B.
