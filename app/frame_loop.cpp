@@ -61,7 +61,7 @@ void runFrameLoop() {
         }
         if (windowActive) drawFrame();
         if (keys[platform::VK_ESCAPE]) break;
-        if (tickClock() > showEndMs) endRequested = true;
+        if (tickClock() > timeline.show.endMs) endRequested = true;
         if (consoleVisible) console.draw(paused);
         platform::present(windowHandle);
         if (screenshotKey.pressed(keys['S'])) saveScreenshot();

@@ -6,5 +6,6 @@
 // form without a time draws at the clock's presentationTime.
 void drawFrame(int32_t timeMs);
 void drawFrame();
-// Runs until WM_QUIT, Escape, or the pass in which the clock passes the end.
+// Runs until WM_QUIT, Escape, or the pass in which the clock passes the
+// show's end (the script's endShow, or showEndMs).
 void runFrameLoop();

@@ -27,6 +27,7 @@ constexpr const char* usage =
     "  preview [DIR] [OPTIONS]   play the presentation in a window, seek, reload on change\n"
     "  timeline [SCRIPT] -o FILE draw the presentation's events over its soundtrack (SVG)\n"
     "  pack [-C DIR] -o NAME.zip the presentation and its players in one checked archive\n"
+    "  new DIR [OPTIONS]         write a new presentation that plays at once\n"
     "\n"
     "Run \"h7 COMMAND --help\" for the arguments of a command.\n";
 
@@ -78,6 +79,7 @@ int main(int argc, char** argv) {
     if (std::strcmp(command, "preview") == 0) return runPreview(argc - 2, argv + 2);
     if (std::strcmp(command, "timeline") == 0) return runTimeline(argc - 2, argv + 2);
     if (std::strcmp(command, "pack") == 0) return runPack(argc - 2, argv + 2);
+    if (std::strcmp(command, "new") == 0) return runNew(argc - 2, argv + 2);
     char message[200];
     std::snprintf(message, sizeof message, "unknown command '%s'", command);
     std::fprintf(stderr, "h7: %s\n\n%s", message, usage);
