@@ -204,7 +204,7 @@ public:
                 handleKeys();
                 continue;
             }
-            if (std::chrono::steady_clock::now() - lastWatch > std::chrono::milliseconds(250)) {
+            if (std::chrono::steady_clock::now() - lastWatch > std::chrono::milliseconds(watchIntervalMs)) {
                 lastWatch = std::chrono::steady_clock::now();
                 if (session.reloadIfChanged()) redrawPending = clock.isPaused();
             }
