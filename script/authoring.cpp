@@ -1,6 +1,7 @@
 #include "script/authoring.h"
 
 #include "platform/file_bytes.h"
+#include "platform/windows_path.h"
 
 #include <algorithm>
 #include <cmath>
@@ -79,7 +80,8 @@ std::string barBeatText(const Tempo& tempo, int64_t timeMs) {
 }
 
 ShowFacts readScriptShowFacts(const std::string& path) {
-    const FileBytes file = readWholeFile(path.c_str());
+    // Found as the player finds its script, in any letter case.
+    const FileBytes file = readWholeFile(platform::resolveWindowsPath(path).path.c_str());
     if (!file.result.ok()) return {};
     return readShowFacts(parseScript(file.text()));
 }

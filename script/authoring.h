@@ -43,8 +43,9 @@ const char* authoringProblem(const ScriptLine& line);
 // problem; a later endShow or tempo line replaces an earlier one.
 ShowFacts readShowFacts(const ParsedScript& script);
 
-// readShowFacts of the scene script at `path` (a path as it stands, not a
-// content name); a script that cannot be read has the facts of none.
+// readShowFacts of the scene script at `path` (from the current directory,
+// its letter case as the player takes it); a script that cannot be read has
+// the facts of none.
 ShowFacts readScriptShowFacts(const std::string& path);
 
 // "bar.beat" from 1, or empty when the time lies before the first bar.
