@@ -74,7 +74,7 @@ void runFrameLoop() {
         if (windowActive) drawFrame(frame);
         if (keys[platform::VK_ESCAPE]) break;
         frame.timeMs = tickClock();
-        if (frame.timeMs > showEndMs) endRequested = true;
+        if (frame.timeMs > timeline.show.endMs) endRequested = true;
         if (consoleVisible) console.draw(frame.paused);
         platform::present(windowHandle);
         if (screenshotKey.pressed(keys['S'])) saveScreenshot();

@@ -9,5 +9,6 @@
 void drawFrame(const FrameContext& frame);
 void drawFrame(int32_t timeMs);
 void drawFrame();
-// Runs until WM_QUIT, Escape, or the pass in which the clock passes the end.
+// Runs until WM_QUIT, Escape, or the pass in which the clock passes the
+// show's end (the script's endShow, or showEndMs).
 void runFrameLoop();

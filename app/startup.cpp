@@ -28,6 +28,13 @@ bool reloadPresentation() {
     return loadScript(timeline, scriptFile).ok();
 }
 
+bool reloadPresentationUnseen() {
+    loadingFramesShown = false;
+    const bool loaded = reloadPresentation();
+    loadingFramesShown = true;
+    return loaded;
+}
+
 // The line pool is seeded once for the whole run; the script seeds the circles.
 void startSpectaclePools() {
     restartSpectacleGenerator();

@@ -15,6 +15,10 @@ void installPlayerHost();
 // False when the script cannot be opened (said on standard error).
 [[nodiscard]] bool reloadPresentation();
 
+// reloadPresentation behind the picture: the loading screen is never shown,
+// so the window keeps its last frame until the next one is drawn.
+[[nodiscard]] bool reloadPresentationUnseen();
+
 // The spectacle pools as a run starts: generator restarted, lines seeded,
 // circles waiting for the script.
 void startSpectaclePools();

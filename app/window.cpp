@@ -58,7 +58,10 @@ bool windowedInstead(const platform::WindowDescription& description, ModeRefused
 
 void reportError(const char* text) { platform::showMessageBox(text, "vorlunk", platform::MB_OK, 0); }
 
+bool loadingFramesShown = true;
+
 void presentFrame() {
+    if (!loadingFramesShown) return;
     clearBars();
     platform::present(windowHandle);
 }

@@ -6,6 +6,9 @@
 
 // The open window; null while none is.
 extern platform::Window* windowHandle;
+// While false, presentFrame draws nothing to the screen: the window keeps the
+// frame it shows (a reload behind the picture). True by default.
+extern bool loadingFramesShown;
 
 // What openWindow does when the display refuses the fullscreen mode: ask the
 // viewer whether to run in a window, or fail with a line on standard error.

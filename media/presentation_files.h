@@ -9,7 +9,8 @@ constexpr const char* scriptFile = "data/errortest.qms";
 constexpr const char* fontSheetFile = "data/font.jpg";
 constexpr const char* lightPictureFile = "data/licht.jpg";
 
-// The frame loop stops at the first pass after this play position.
+// The frame loop stops at the first pass after this play position, unless
+// the scene script sets an end of its own (endShow).
 constexpr int32_t showEndMs = 186000;
 
 // Texture numbers: small integers that index the table of OpenGL texture

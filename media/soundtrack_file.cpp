@@ -46,6 +46,8 @@ FileBytes readSoundtrackFile() {
 void printSoundtrackFailure(const LoadResult& failure) {
     std::printf("Error!\n");
     std::printf("%s\n", failure.detail.c_str());
+    // A failure of the file, not of the device, names the file.
+    if (failure.failure != LoadFailure::noDevice) std::printf("soundtrack file: %s\n", failure.file.c_str());
     std::fflush(stdout);
 }
 

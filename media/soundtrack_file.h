@@ -13,8 +13,8 @@ LoadResult soundtrackFailure(LoadResult failure);
 // The file's bytes; without any, their result says why and the player's
 // lines for it are on standard output.
 FileBytes readSoundtrackFile();
-// The player's lines for a soundtrack that does not play: "Error!" and the
-// failure's detail.
+// The player's lines for a soundtrack that does not play: "Error!", the
+// failure's detail and, unless the device failed, "soundtrack file: FILE".
 void printSoundtrackFailure(const LoadResult& failure);
 // The soundtrack has played to its end and starts again.
 void printStreamEnd();

@@ -79,6 +79,16 @@ int64_t streamLength(SoundStream* stream);
 // callback runs (on this thread), and what is left of the skip goes on in the
 // start that the callback made. Without a new start the stream stays at its end.
 bool skipStream(SoundStream* stream, int milliseconds);
+// Moves the stream to `frame` of its time line counted on across its starts
+// (frame f lies in start f / length + 1, at f % length), heard exactly from
+// the first frame not yet handed to the device: until then the position heard
+// stays at `frame`, and what was handed over before plays out. No end
+// callback runs; the stream must be playing. Waits for it to be all decoded.
+bool seekStream(SoundStream* stream, int64_t frame);
+// Holds the stream where it is (`paused`) or lets it go on, from the first
+// frame not yet handed to the device: a held stream mixes silence and its
+// heard position stands.
+bool pauseStream(SoundStream* stream, bool paused);
 // Decodes a whole MP3 to interleaved 16-bit stereo at `rate`, as openStream
 // does, without a device, and returns once it is done. False with
 // lastSoundFailure() set.

@@ -33,6 +33,7 @@ struct Segment {
     int64_t deviceFrame;
     int64_t streamFrame;
     int play;
+    bool held = false;  // paused: the stream frame stands
 };
 
 }  // namespace
@@ -42,6 +43,7 @@ struct SoundStream {
     int64_t cursor = 0;        // the next frame to mix
     int channel = -1;          // -1 while not playing
     int plays = 0;             // starts so far, heard or not
+    bool held = false;         // paused: mixes nothing, the cursor stands
     StreamEndCallback endCallback = nullptr;
     int userData = 0;
     // The latest starts and seeks; a restart is heard only once the device
@@ -134,8 +136,10 @@ StreamFrame heardStreamFrame(const SoundStream& stream, int64_t heard) {
     if (stream.channel < 0 || stream.segmentCount == 0) return {stream.plays, stream.cursor};
     for (int i = stream.segmentCount - 1; i >= 0; --i) {
         const Segment& segment = stream.segments[i];
-        if (segment.deviceFrame <= heard)
-            return {segment.play, std::clamp<int64_t>(segment.streamFrame + heard - segment.deviceFrame, 0, decodedFrames(stream))};
+        if (segment.deviceFrame <= heard) {
+            const int64_t played = segment.held ? 0 : heard - segment.deviceFrame;
+            return {segment.play, std::clamp<int64_t>(segment.streamFrame + played, 0, decodedFrames(stream))};
+        }
     }
     return {stream.segments[0].play, stream.segments[0].streamFrame};
 }
@@ -170,12 +174,12 @@ void moveStream(SoundStream& stream, int64_t frame, int64_t heard) {
     if (stream.channel < 0) return;
     while (stream.segmentCount > 0 && stream.segments[stream.segmentCount - 1].deviceFrame > heard)
         --stream.segmentCount;
-    addSegment(stream, {heard, frame, stream.plays});
+    addSegment(stream, {heard, frame, stream.plays, stream.held});
 }
 
 void mixChannel(Channel& channel, int16_t* out, int frames) {
     int done = 0;
-    while (done < frames && channel.stream) {
+    while (done < frames && channel.stream && !channel.stream->held) {
         SoundStream& stream = *channel.stream;
         const DecodedSound::Ready ready = stream.sound->waitFor(stream.cursor + (frames - done));
         const int count = int(std::min<int64_t>(frames - done, ready.frames - stream.cursor));
@@ -252,7 +256,7 @@ int playStream(int channel, SoundStream* stream) {
     target = Channel{stream, 1.0f, 1.0f};
     stream->channel = channel;
     stream->cursor = 0;
-    addSegment(*stream, {device.placementFrame, 0, ++stream->plays});
+    addSegment(*stream, {device.placementFrame, 0, ++stream->plays, stream->held});
     if (!device.running) {
         sound_device::start(device.mixedFrames);
         device.running = true;
@@ -302,6 +306,30 @@ bool skipStream(SoundStream* stream, int milliseconds) {
 int64_t streamLength(SoundStream* stream) {
     if (!stream) return failWithoutStream(int64_t(-1));
     return wholeLength(*stream);
+}
+
+bool seekStream(SoundStream* stream, int64_t frame) {
+    if (!stream) return failWithoutStream(false);
+    // Outside the lock, so that the mixer can take what is decoded meanwhile.
+    const int64_t length = wholeLength(*stream);
+    if (frame < 0 || length == 0 || stream->channel < 0) return fail(soundInvalidParameter, false);
+    DeviceLock lock;
+    stream->cursor = frame % length;
+    stream->plays = int(frame / length) + 1;
+    // What is heard until the device reaches the new sound is the seek's
+    // target: the earliest segment stands for it.
+    stream->segmentCount = 0;
+    addSegment(*stream, {device.mixedFrames, stream->cursor, stream->plays, stream->held});
+    return true;
+}
+
+bool pauseStream(SoundStream* stream, bool paused) {
+    if (!stream) return failWithoutStream(false);
+    DeviceLock lock;
+    if (stream->held == paused) return true;
+    stream->held = paused;
+    if (stream->channel >= 0) addSegment(*stream, {device.mixedFrames, stream->cursor, stream->plays, paused});
+    return true;
 }
 
 bool decodeSound(const unsigned char* data, int length, int rate, std::vector<int16_t>& samples) {

@@ -65,6 +65,10 @@ const Keyword keywords[] = {
     {"drawLineSpektakel", "%s %f %f %i %i %f", Declares::nothing, EventCode::drawLineSpektakel, false, 5,
      {windowStart, windowEnd, into(Role::count, Field::param1), into(Role::colour, Field::param2),
       number(Field::value1)}},
+    {"endShow", "%s %f", Declares::showEnd, EventCode::none, false, 1, {declared(Role::other)}},
+    {"tempo", "%s %f %i %f", Declares::tempo, EventCode::none, false, 3,
+     {declared(Role::other), declared(Role::other), declared(Role::other)}, 2},
+    {"marker", "%s %f %s", Declares::marker, EventCode::none, false, 2, {declared(Role::other), declared(Role::other)}},
 };
 
 const int keywordCount = int(sizeof keywords / sizeof keywords[0]);
@@ -88,6 +92,9 @@ Counted countedAs(const Keyword* keyword) {
     case Declares::image:
     case Declares::maskedImage: return Counted::image;
     case Declares::colour: return Counted::colour;
+    case Declares::showEnd:
+    case Declares::tempo:
+    case Declares::marker: return Counted::nothing;
     default: return Counted::event;
     }
 }

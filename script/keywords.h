@@ -36,6 +36,12 @@ enum class Declares : uint8_t {
     maskedImage,  // loadMaskedImage
     colour,       // createColorRGB
     tag,          // configureTag: sets a world's reveal; takes a slot and leaves it empty
+    // Authoring lines: facts about the show for the player's end and the
+    // tools (script/authoring.h); nothing is drawn for them. An older player
+    // drops them as lines without a keyword.
+    showEnd,  // endShow
+    tempo,    // tempo
+    marker,   // marker
 };
 
 // What one value of a line means.
@@ -75,6 +81,11 @@ struct Keyword {
     bool oneShot;    // runs once, in the first frame of its one-second window
     int valueCount;
     KeywordValue values[maxKeywordValues];
+    // How many of the last values a line may leave out (their defaults are
+    // the reader's): a line that stops earlier is missing values.
+    int optionalValues = 0;
+
+    bool authoring() const { return declares >= Declares::showEnd; }
 };
 
 // Case-sensitive: the keyword that `text` begins with, or null. No keyword
@@ -93,5 +104,6 @@ extern const int keywordCount;
 // loadImage and loadMaskedImage lines images, createColorRGB lines colours,
 // and every other line (configureTag and lines without a keyword included)
 // an event slot.
-enum class Counted : uint8_t { scene, image, colour, event };
+// Authoring lines count as nothing.
+enum class Counted : uint8_t { scene, image, colour, event, nothing };
 Counted countedAs(const Keyword* keyword);

@@ -85,7 +85,10 @@ void declare(Timeline& timeline, const ScriptLine& line) {
     case Declares::tag:
         configureTag(timeline.worlds[size_t(v[0].integer)], v[1].integer, v[2].number, v[3].number, v[4].number);
         break;
-    case Declares::nothing: break;
+    case Declares::nothing:
+    case Declares::showEnd:
+    case Declares::tempo:
+    case Declares::marker: break;
     }
 }
 
@@ -148,6 +151,9 @@ void applyScript(Timeline& timeline, const ParsedScript& script) {
     for (const ScriptLine& line : script.lines) {
         if (line.problem != LineProblem::none) {
             dropLine(eventCount, line);
+        } else if (line.keyword->authoring()) {
+            // An indented one was counted for an event slot it does not fill.
+            if (line.counted == Counted::event) --eventCount;
         } else if (line.keyword->declares == Declares::tag) {
             // Takes the slot of its counting and leaves it empty.
             declare(timeline, line);
@@ -163,6 +169,7 @@ void applyScript(Timeline& timeline, const ParsedScript& script) {
     // The slots that dropped lines gave up come off the end.
     timeline.events.resize(size_t(eventCount));
     report("qmrs loaded: %i timesteps", eventCount);
+    timeline.show = readShowFacts(script);
 }
 
 LoadResult loadScript(Timeline& timeline, const char* fileName) {

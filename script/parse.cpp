@@ -101,7 +101,7 @@ void scanValues(const char* text, const Keyword& keyword, ScriptLine& line) {
         ++converted;
     }
     line.supplied = converted < 0 ? 0 : converted;
-    if (line.supplied < keyword.valueCount) line.problem = LineProblem::missingValues;
+    if (line.supplied < keyword.valueCount - keyword.optionalValues) line.problem = LineProblem::missingValues;
 }
 
 // Indices must address an element of the arrays the counting pass sized.
@@ -123,6 +123,7 @@ void count(ScriptCounts& counts, Counted counted) {
     case Counted::image: ++counts.images; break;
     case Counted::colour: ++counts.colours; break;
     case Counted::event: ++counts.events; break;
+    case Counted::nothing: break;
     }
 }
 

@@ -2,6 +2,7 @@
 // timed events in file order.
 #pragma once
 #include "effects/script_image.h"
+#include "script/authoring.h"
 #include "shared/vec3.h"
 #include "world/world.h"
 
@@ -34,6 +35,8 @@ struct Timeline {
     std::vector<Vec3> declaredColors;  // as the script declares them
     std::vector<TimelineEvent> events;  // file order; a configureTag line leaves its slot empty
     Vec3 background;
+    // The show's end, tempo and markers from its authoring lines.
+    ShowFacts show;
 };
 
 // The presentation's timeline, which the player, the capture and the preview play.

@@ -83,7 +83,7 @@ TEST_F(ScriptReference, EveryExampleUsesItsKeywordAndPassesTheCheck) {
         writeText(path, example);
         const H7Result check = runH7("check '" + path + "'", HELIX7_SOURCE_DIR);
         EXPECT_EQ(check.status, 0) << example << check.out << check.err;
-        EXPECT_EQ(check.out, "") << example;
+        EXPECT_EQ(check.out.find('\n'), check.out.size() - 1) << "only the summary line:\n" << check.out;
     }
 }
 

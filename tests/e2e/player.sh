@@ -61,6 +61,7 @@ check "closing the window ends the run" scenario 640x480x24 close_window
 check "a refused display mode asks, Yes opens a window" scenario 1024x768x24 refused_mode_yes
 check "a refused display mode asks, No says closing and ends" scenario 1024x768x24 refused_mode_no
 check "a one-second soundtrack loops and the show still ends at 186 s" scenario 640x480x24 short_soundtrack_loops_to_the_end
+check "endShow 10 ends the run by itself at 10 s with status 0" scenario 640x480x24 end_show_ends_the_run
 for signal in INT TERM HUP; do
     check "SIG$signal ends a fullscreen run with status 0, the display mode restored" \
         scenario 640x480x24 signal_ends_run "$signal"

@@ -249,6 +249,23 @@ short_soundtrack_loops_to_the_end() {
     [ "$ends" -ge 180 ] || { fail "$ends ends of the soundtrack, expected about one a second"; return 1; }
 }
 
+# A show with an endShow line of 10 s ends by itself at 10 s, with status 0,
+# its one-second soundtrack looped under it about ten times.
+end_show_ends_the_run() {
+    local started elapsed ends
+    mkdir -p ten/data && printf 'endShow 10\nclearColor 0 0 0 1\n' > ten/data/errortest.qms &&
+        ffmpeg -loglevel error -f lavfi -i sine=frequency=440:duration=1 -ac 2 -y ten/data/1.mp3 || return 1
+    cd ten || return 1
+    started=$(date +%s%N)
+    start_player --window
+    expect_exit 0 || return 1
+    elapsed=$(( ($(date +%s%N) - started) / 1000000 ))
+    [ "$elapsed" -ge 9500 ] || { fail "the run ended after $elapsed ms, before the show's end at 10 s"; return 1; }
+    [ "$elapsed" -le 25000 ] || { fail "the run ended after $elapsed ms, long after the show's end at 10 s"; return 1; }
+    ends=$(grep -c 'STREAM ENDED' "$log")
+    [ "$ends" -ge 9 ] && [ "$ends" -le 11 ] || { fail "$ends ends of the soundtrack in a 10 s show"; return 1; }
+}
+
 # The bytes of the pixel at COLUMN, ROW (from the top) of a PPM screenshot.
 pixel_of() {  # pixel_of FILE WIDTH HEIGHT COLUMN ROW
     local header=$((${#2} + ${#3} + 9))  # "P6\nW H\n255\n"

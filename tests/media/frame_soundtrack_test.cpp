@@ -109,19 +109,19 @@ TEST(FrameSoundtrack, WithoutMusicTheTimeRunsWithTheFramesAndNothingEnds) {
         const char* output;
     };
     const Case cases[] = {
-        {"no file", [](const std::string&) {}, "Error!\nFile Not Found\n"},
+        {"no file", [](const std::string&) {}, "Error!\nFile Not Found\nsoundtrack file: data/1.mp3\n"},
         {"not an mp3", [](const std::string& path) { std::ofstream(path) << "just some words, no music"; },
-         "Error!\nUnknown file format\n"},
-        {"empty", [](const std::string& path) { std::ofstream(path).close(); }, "Error!\nError loading file\n"},
+         "Error!\nUnknown file format\nsoundtrack file: data/1.mp3\n"},
+        {"empty", [](const std::string& path) { std::ofstream(path).close(); }, "Error!\nError loading file\nsoundtrack file: data/1.mp3\n"},
         {"a directory", [](const std::string& path) { std::filesystem::create_directory(path); },
-         "Error!\nError loading file\n"},
+         "Error!\nError loading file\nsoundtrack file: data/1.mp3\n"},
         // Sparse: longer than the sound library's int length, without taking disk space.
         {"too large",
          [](const std::string& path) {
              std::ofstream(path).close();
              std::filesystem::resize_file(path, uintmax_t(1) << 32);
          },
-         "Error!\nError loading file\n"},
+         "Error!\nError loading file\nsoundtrack file: data/1.mp3\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

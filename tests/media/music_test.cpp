@@ -41,11 +41,12 @@ TEST(StartMusic, FailuresPrintTheirLinesAndTheClockRunsSilently) {
         const char* output;
         LoadFailure failure;
     };
-    for (Case c :
-         {Case{"no file", nullptr, "dummy", "Error!\nFile Not Found\n", LoadFailure::missing},
-          Case{"not an mp3", "just some words, no music", "dummy", "Error!\nUnknown file format\n", LoadFailure::damaged},
-          Case{"no device", nullptr, "no-such-driver", "Error!\nError initializing output device.\n",
-               LoadFailure::noDevice}}) {
+    for (Case c : {Case{"no file", nullptr, "dummy", "Error!\nFile Not Found\nsoundtrack file: data/1.mp3\n",
+                        LoadFailure::missing},
+                   Case{"not an mp3", "just some words, no music", "dummy",
+                        "Error!\nUnknown file format\nsoundtrack file: data/1.mp3\n", LoadFailure::damaged},
+                   Case{"no device", nullptr, "no-such-driver", "Error!\nError initializing output device.\n",
+                        LoadFailure::noDevice}}) {
         SCOPED_TRACE(c.name);
         const std::string dir = makeDataDirectory(c.name);
         if (c.mp3Content) std::ofstream(dir + "/data/1.mp3") << c.mp3Content;
@@ -55,7 +56,7 @@ TEST(StartMusic, FailuresPrintTheirLinesAndTheClockRunsSilently) {
         EXPECT_EQ(printed, c.output);
         EXPECT_EQ(result.failure, c.failure);
         EXPECT_EQ(result.file, "data/1.mp3");
-        EXPECT_EQ("Error!\n" + result.detail + "\n", printed) << "the lines say the result's detail";
+        EXPECT_EQ(printed.rfind("Error!\n" + result.detail + "\n", 0), 0u) << "the lines say the result's detail";
         const int32_t first = tickClock();
         sleepMs(150);
         const int32_t later = tickClock();

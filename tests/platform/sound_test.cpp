@@ -123,6 +123,43 @@ TEST_F(SoundTest, SkipLandsOnTheMillisecondAsked) {
     EXPECT_LE(later - landed, real + 2);
 }
 
+// A seek is heard from its very sample: the position stands at the target
+// until the device reaches the new sound, then runs on from it; a pause holds
+// it, a seek while paused moves it and holds it there.
+TEST_F(SoundTest, SeekIsHeardFromItsSampleAndPauseHoldsIt) {
+    platform::SoundStream* stream = playLooping();
+    if (lameMissing) GTEST_SKIP() << "lame is needed to make the MP3";
+    ASSERT_NE(stream, nullptr);
+    std::this_thread::sleep_for(milliseconds(150));
+    const int64_t target = 2 * 44100 + 12345;  // frame 12345 of the third start
+    ASSERT_TRUE(platform::seekStream(stream, target));
+    platform::HeardPosition heard = platform::heardPosition(stream);
+    EXPECT_EQ(heard.play, 3);
+    EXPECT_EQ(heard.frame, 12345) << "at once, before the device has played it";
+    const auto start = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(milliseconds(250));
+    heard = platform::heardPosition(stream);
+    const double real = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(heard.play, 3);
+    EXPECT_GT(heard.frame, 12345 + 44100 * 50 / 1000) << "plays on once heard";
+    EXPECT_LE(heard.frame, 12345 + int64_t(44.1 * (real + 2)));
+
+    ASSERT_TRUE(platform::pauseStream(stream, true));
+    std::this_thread::sleep_for(milliseconds(200));  // what was handed over plays out
+    const platform::HeardPosition paused = platform::heardPosition(stream);
+    std::this_thread::sleep_for(milliseconds(200));
+    EXPECT_EQ(platform::heardPosition(stream).frame, paused.frame) << "a pause holds the position";
+    ASSERT_TRUE(platform::seekStream(stream, 500));
+    std::this_thread::sleep_for(milliseconds(200));
+    heard = platform::heardPosition(stream);
+    EXPECT_EQ(heard.play, 1);
+    EXPECT_EQ(heard.frame, 500) << "a seek while paused stays where it landed";
+    ASSERT_TRUE(platform::pauseStream(stream, false));
+    std::this_thread::sleep_for(milliseconds(250));
+    EXPECT_GT(platform::heardPosition(stream).frame, 500 + 44100 * 50 / 1000) << "and goes on when resumed";
+    EXPECT_EQ(endsSeen, 0) << "a seek is no end of the stream";
+}
+
 TEST_F(SoundTest, EndCallbackFiresAndTheNextStartIsHeardFromZero) {
     platform::SoundStream* stream = playLooping();
     if (lameMissing) GTEST_SKIP() << "lame is needed to make the MP3";

@@ -119,6 +119,9 @@ const LineCase lineCases[] = {
      {{.code = 100, .start = 1, .end = 2}, {.code = 410, .start = 3, .end = 4}}, {}},
     {"both passes see the second piece", longLineWithColour, {{.code = 100, .start = 1, .end = 2}},
      {"qmrs scriptColors[0] 9 9 9"}},
+    {"authoring lines take no slot and print nothing",
+     "endShow 10\ntempo 120 3\nmarker 2 drop\n  marker 3 indented\nplayScene 0 1 2\n",
+     {{.code = 100, .start = 1, .end = 2}}, {}},
     // Lines that cannot be read whole, or that name what does not exist.
     {"a colon that is missing", "interlaceScene 1 2 0.5 0\n", {}, {ignored("interlaceScene 1 2 0.5 0\n")}},
     {"a value that is missing", "playScene 0 1\n", {}, {ignored("playScene 0 1\n")}},

@@ -162,6 +162,19 @@ TEST(H7Capture, AOneSecondSoundtrackLoopsAndTheShowRunsTo186Seconds) {
     EXPECT_EQ(result.out.size(), size_t(ends) * 16) << "and nothing else:\n" << result.out;
 }
 
+TEST(H7Capture, WithoutToItStopsAtTheScriptsEndShow) {
+    const std::string dir = makeDataDirectory("end-show");
+    writeText(dir + "/data/errortest.qms", "endShow 2.5\nclearColor 0 0 0 1\n");
+    const H7Result result = runH7("capture --fps 2 --frames shots", dir);
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(fileNames(dir + "/shots"), (std::vector<std::string>{"0000000.ppm", "0000500.ppm", "0001000.ppm",
+                                                                   "0001500.ppm", "0002000.ppm", "0002500.ppm"}));
+    EXPECT_NE(result.err.find("stopped at the end of the show, 2500 ms"), std::string::npos) << result.err;
+    const H7Result beyond = runH7("capture --fps 2 --from 3000 --to 3000 --frames late", dir);
+    EXPECT_EQ(beyond.status, 0) << beyond.err;
+    EXPECT_NE(beyond.err.find("--to 3000 is past the end of the show at 2500 ms"), std::string::npos) << beyond.err;
+}
+
 TEST(H7Capture, TwoCapturesOfAShortSoundtrackPrintTheSameBytes) {
     const std::string dir = smallPresentation("short-determinism");
     ASSERT_TRUE(writeToneMp3(dir + "/data/1.mp3", 0.15));

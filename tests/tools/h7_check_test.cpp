@@ -16,10 +16,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The player's fixed files: the soundtrack, the font sheet, the light picture.
+void writePlayerFiles(const std::string& dir) {
+    EXPECT_TRUE(writeToneMp3(dir + "/data/1.mp3", 0.5));
+    for (const char* picture : {"font.jpg", "licht.jpg"})
+        fs::copy_file(writeJpeg(std::string(picture), 8, 8, [](int, int) { return Rgb{200, 200, 200}; }),
+                      dir + "/data/" + picture, fs::copy_options::overwrite_existing);
+}
+
 // A presentation directory with a world of one camera, a picture, a world
-// whose file is damaged and a file that is no JPEG.
+// whose file is damaged, a file that is no JPEG and the player's fixed files.
 std::string checkDirectory(const std::string& name) {
     const std::string dir = makeDataDirectory(name);
+    writePlayerFiles(dir);
     WorldWriter world;
     world.objectCount(1).cameraCount(1).newBody().vertices({{1, 0, 0}});
     world.newCamera().cameraEye(Transform{{}, 0.0f, {0, 0, 5}, {}}).cameraCenter(Transform{});
@@ -40,7 +49,7 @@ std::vector<std::string> linesOf(const std::string& text) {
     return lines;
 }
 
-TEST(H7Check, ASoundScriptPassesSilently) {
+TEST(H7Check, ASoundScriptEndsWithItsSummary) {
     const std::string dir = checkDirectory("good");
     writeText(dir + "/data/errortest.qms",
               "# a comment\n"
@@ -56,7 +65,44 @@ TEST(H7Check, ASoundScriptPassesSilently) {
               "drawLineSpektakel 0 5 200 0 0.5\n");
     const H7Result result = runH7("check", dir);
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.out + result.err, "");
+    EXPECT_EQ(result.out, "data/errortest.qms: 1 worlds, 1 images, 5 events; the show ends at 186 s\n");
+    EXPECT_EQ(result.err, "");
+    writeText(dir + "/data/errortest.qms", "endShow 42.5\nclearColor 0 0 0 0\n");
+    EXPECT_EQ(runH7("check", dir).out, "data/errortest.qms: 0 worlds, 0 images, 1 events; the show ends at 42.5 s\n");
+}
+
+// The soundtrack must decode, the font sheet and the light picture must load:
+// the player plays on without them, silent or with no console and no sun.
+TEST(H7Check, ThePlayersFixedFilesAreChecked) {
+    struct Case {
+        const char* name;
+        void (*spoil)(const std::string& dir);
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"empty soundtrack", [](const std::string& dir) { writeText(dir + "/data/1.mp3", ""); },
+         "data/errortest.qms: soundtrack data/1.mp3 is not an MP3 the player can play (the file is empty); the show "
+         "would play in silence"},
+        {"no soundtrack", [](const std::string& dir) { fs::remove(dir + "/data/1.mp3"); },
+         "data/errortest.qms: soundtrack data/1.mp3: No such file or directory; the show would play in silence"},
+        {"words for a soundtrack", [](const std::string& dir) { writeText(dir + "/data/1.mp3", "no music here"); },
+         "data/errortest.qms: soundtrack data/1.mp3 is not an MP3 the player can play (Unknown file format); the "
+         "show would play in silence"},
+        {"no font sheet", [](const std::string& dir) { fs::remove(dir + "/data/font.jpg"); },
+         "data/errortest.qms: font sheet data/font.jpg: No such file or directory"},
+        {"light picture no JPEG", [](const std::string& dir) { writeText(dir + "/data/licht.jpg", "text"); },
+         "data/errortest.qms: light picture data/licht.jpg is not a readable JPEG"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string dir = makeDataDirectory("fixed");
+        writePlayerFiles(dir);
+        writeText(dir + "/data/errortest.qms", "clearColor 0 0 0 0\n");
+        c.spoil(dir);
+        const H7Result result = runH7("check", dir);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.out, std::string(c.problem) + "\n");
+    }
 }
 
 TEST(H7Check, ReportsEveryProblemWithItsLine) {
@@ -112,6 +158,7 @@ TEST(H7Check, WarnsAboutEachNameFoundOnlyAsWindowsFindsIt) {
     fs::create_directories(dir + "/data/Worlds");
     fs::copy_file(saveWorld(world, "windows-one.wld"), dir + "/data/Worlds/One.WLD");
     const std::string grey = writeJpeg("windows-grey.jpg", 8, 8, [](int, int) { return Rgb{128, 128, 128}; });
+    ASSERT_TRUE(writeToneMp3(dir + "/data/1.mp3", 0.5));
     for (const char* copy : {"/data/Maps/Grey.jpg", "/data/grey.jpg", "/data/both/Same.jpg", "/data/both/SAME.jpg",
                              "/data/FONT.JPG", "/data/licht.jpg"}) {
         fs::create_directories(fs::path(dir + copy).parent_path());
@@ -131,13 +178,14 @@ TEST(H7Check, WarnsAboutEachNameFoundOnlyAsWindowsFindsIt) {
     EXPECT_EQ(linesOf(result.out),
               (std::vector<std::string>{
                   script + ": warning: scene script data/errortest.qms" + onlyAsWindows + script,
-                  script + ": warning: player file data/font.jpg" + onlyAsWindows + "data/FONT.JPG",
+                  script + ": warning: font sheet data/font.jpg" + onlyAsWindows + "data/FONT.JPG",
                   script + ":2: warning: world file data\\worlds\\one.wld" + onlyAsWindows + "data/Worlds/One.WLD",
                   script + ":2: warning: world data\\worlds\\one.wld: map image data\\maps\\grey.jpg" + onlyAsWindows +
                       "data/Maps/Grey.jpg",
                   script + ":3: warning: image file DATA/GREY.JPG" + onlyAsWindows + "data/grey.jpg",
                   script + ":4: warning: image file data/both/same.jpg is found only as Windows finds it, with a choice "
                            "of letter case (data/both/SAME.jpg, data/both/Same.jpg); the player takes data/both/SAME.jpg",
+                  "data/errortest.qms: 1 worlds, 3 images, 0 events; the show ends at 186 s",
               }))
         << result.out;
 }
@@ -185,6 +233,33 @@ TEST(H7Check, ValuesThePlayerClampsOrCannotHoldAreReported) {
               "values.qms:3: createScene: value 1 does not fit in 32 bits; the line is ignored\n");
 }
 
+TEST(H7Check, AuthoringLinesAreCheckedAndTheShowEndsAtEndShow) {
+    const std::string dir = makeDataDirectory("authoring");
+    writeText(dir + "/show.qms",
+              "endShow 45\n"               // 1
+              "tempo 128 4 0.5\n"          // 2
+              "marker 12 chorus\n"         // 3
+              "clearColor 44 0 0 0\n"      // 4: runs in the last second
+              "clearColor 46 0 0 0\n"      // 5: after the end
+              "marker 50 late\n"           // 6
+              "tempo 0\n"                  // 7
+              "tempo 120 4\n"              // 8: a second tempo
+              "endShow\n"                  // 9
+              "marker 3\n");               // 10
+    const H7Result result = runH7("check show.qms", dir);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(linesOf(result.out),
+              (std::vector<std::string>{
+                  "show.qms:5: the event never runs: it starts at 46 s, after the presentation ends at 45 s",
+                  "show.qms:6: marker late at 50 s is after the presentation ends at 45 s",
+                  "show.qms:7: tempo takes above 0 and at most 1000 beats per minute; the line is ignored",
+                  "show.qms:8: warning: a second tempo line: the last one holds",
+                  "show.qms:9: endShow needs 1 values (\"%f\"), the line gives 0; the line is ignored",
+                  "show.qms:10: marker needs 2 values (\"%f %s\"), the line gives 1; the line is ignored",
+              }))
+        << result.out;
+}
+
 TEST(H7Check, ADirectoryAsTheScriptFailsLikeAMissingOne) {
     const std::string dir = makeDataDirectory("folder");
     fs::create_directories(dir + "/folder.qms");
@@ -195,3 +270,30 @@ TEST(H7Check, ADirectoryAsTheScriptFailsLikeAMissingOne) {
 }
 
 }  // namespace
+
+// The presentation's folder given with -C, or found from the script's data/
+// folder, reads the same as running in the folder: the fixed files are
+// checked and the messages name files from the folder.
+TEST(H7Check, FindsThePresentationFromElsewhere) {
+    const std::string dir = checkDirectory("located");
+    writeText(dir + "/data/errortest.qms", "createScene 0 data/one.wld\nplayScene 0 0 10\nplayScene 0 9 8\n");
+    const H7Result inFolder = runH7("check", dir);
+    ASSERT_EQ(inFolder.status, 1);
+    ASSERT_NE(inFolder.out.find("data/errortest.qms:3: the event never runs"), std::string::npos) << inFolder.out;
+    const std::string parent = fs::path(dir).parent_path().string();
+    for (const char* arguments : {"check -C located", "check located/data/errortest.qms",
+                                  "check -C located located/data/errortest.qms", "check -C located/ located/data/../data/errortest.qms"}) {
+        SCOPED_TRACE(arguments);
+        const H7Result result = runH7(arguments, parent);
+        EXPECT_EQ(result.status, inFolder.status);
+        EXPECT_EQ(result.out, inFolder.out);
+        EXPECT_EQ(result.err, inFolder.err);
+    }
+    fs::remove(dir + "/data/1.mp3");
+    EXPECT_NE(runH7("check located/data/errortest.qms", parent).out.find("soundtrack data/1.mp3: No such file"),
+              std::string::npos)
+        << "the player's own script named from elsewhere gets its fixed files checked";
+    const H7Result missing = runH7("check -C nowhere", parent);
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("nowhere"), std::string::npos) << missing.err;
+}

@@ -124,4 +124,27 @@ TEST(H7Options, ACommandWithoutAnArgumentRefusesOne) {
               "h7: unexpected argument word\nRun \"h7 bare --help\" for usage.\n");
 }
 
+// Every time an h7 command asks for: milliseconds, seconds with an s, or
+// minutes and seconds.
+TEST(H7Options, TimesAreReadAsMillisecondsSecondsOrMinutes) {
+    struct Case {
+        const char* text;
+        int64_t ms;  // -1: refused
+    };
+    const Case cases[] = {
+        {"0", 0},           {"90000", 90000},   {"90s", 90000},    {"1.5s", 1500},     {"0.25s", 250},
+        {"1:30", 90000},    {"01:05", 65000},   {"1:30.5", 90500}, {"2:00.125", 120125}, {"0:00", 0},
+        {"186s", 186000},   {"3:06", 186000},   {"3:07", -1},      {"200001", -1},     {"", -1},
+        {"s", -1},          {"1:60", -1},       {"1:5:0", -1},     {":30", -1},        {"1:", -1},
+        {"1.2345s", -1},    {"1.s", -1},        {"-5", -1},        {"5ms", -1},        {"1e3", -1},
+        {"90 s", -1},       {"1,5s", -1},       {"99999999999999999999", -1},
+    };
+    for (const Case& c : cases) {
+        int64_t ms = -7;
+        EXPECT_EQ(parseTime(c.text, 186000, ms), c.ms >= 0) << c.text;
+        EXPECT_EQ(ms, c.ms >= 0 ? c.ms : -7) << c.text;
+    }
+}
+
 }  // namespace
+

@@ -75,6 +75,70 @@ TEST(H7Timeline, BarsAndMarksStandAtTheirTimesOnTheRuler) {
     EXPECT_NE(svg.find("<path d=\"M"), std::string::npos) << "the waveform";
 }
 
+TEST(H7Timeline, TheAxisRunsToTheShowsEndWithItsBarsAndMarkers) {
+    const std::string dir = makeDataDirectory("timeline-authoring");
+    writeText(dir + "/data/errortest.qms",
+              "endShow 20\n"
+              "tempo 60 4 2\n"
+              "marker 5 verse\n"
+              "marker 12.5 chorus\n"
+              "clearColor 3 0 0 0\n");
+    ASSERT_EQ(runH7("timeline -o picture.svg", dir).status, 0);
+    const std::string svg = readText(dir + "/picture.svg");
+    EXPECT_NE(svg.find("data-second=\"20\""), std::string::npos);
+    EXPECT_EQ(svg.find("data-second=\"21\""), std::string::npos) << "the axis ends with the show";
+    const double secondWidth = tickX(svg, 1) - tickX(svg, 0);
+    // A bar of four beats at 60 bpm is 4 s, the first at 2 s: bars 1 to 5 by 18 s.
+    for (int bar = 1; bar <= 5; ++bar)
+        EXPECT_NEAR(attributeOf(svg, "data-bar=\"" + std::to_string(bar) + "\"", "x1"),
+                    tickX(svg, 0) + (2 + 4 * (bar - 1)) * secondWidth, 0.1)
+            << bar;
+    EXPECT_EQ(svg.find("data-bar=\"6\""), std::string::npos);
+    EXPECT_NEAR(attributeOf(svg, "class=\"marker\" data-ms=\"12500\"", "x1"), tickX(svg, 0) + 12.5 * secondWidth,
+                0.1);
+    EXPECT_NE(svg.find(">chorus</text>"), std::string::npos);
+    EXPECT_EQ(svg.find("endShow 20"), std::string::npos) << "authoring lines are no declarations";
+}
+
+// Labels name what an event uses, read from the parsed line (an indented one
+// too), inside the bar when they fit and beside it when not; the track's
+// loops are marked on the waveform.
+TEST(H7Timeline, LabelsNameWorldsPicturesAndColoursAndTheLoopsAreMarked) {
+    const std::string dir = makeDataDirectory("timeline-labels");
+    ASSERT_TRUE(writeToneMp3(dir + "/data/1.mp3", 4.0));
+    writeText(dir + "/data/errortest.qms",
+              "createScene 0 data\\worlds\\ship.h7w\n"      // 1
+              "loadImage 0 data/pictures/card.jpg\n"           // 2
+              "createColorRGB 0 : 255 128 0\n"                 // 3
+              "    playScene 0 2 30\n"                         // 4
+              "drawPicture 0 1 1.5\n"                          // 5
+              "\tcolorScreen 0 0.5 3 20\n"                    // 6
+              "  useCamera 0 1 5\n");                          // 7
+    ASSERT_EQ(runH7("timeline -o picture.svg", dir).status, 0);
+    const std::string svg = readText(dir + "/picture.svg");
+    const auto labelText = [&](int line) {
+        const std::string opening = "data-label=\"" + std::to_string(line) + "\">";
+        const size_t at = svg.find(opening);
+        if (at == std::string::npos) return std::string("(none)");
+        return svg.substr(at + opening.size(), svg.find('<', at) - at - opening.size());
+    };
+    EXPECT_EQ(labelText(4), "ship.h7w");
+    EXPECT_EQ(labelText(5), "card.jpg");
+    EXPECT_EQ(labelText(6), "0.5");
+    EXPECT_EQ(labelText(7), "ship.h7w cam 1");
+    EXPECT_NE(svg.find("class=\"swatch\" x=\""), std::string::npos);
+    EXPECT_NE(svg.find("fill=\"rgb(255,128,0)\""), std::string::npos) << "the colour's swatch";
+    const double secondWidth = tickX(svg, 1) - tickX(svg, 0);
+    EXPECT_NEAR(attributeOf(svg, "data-label=\"4\"", "x"), tickX(svg, 0) + 2 * secondWidth + 3, 0.1)
+        << "inside its long bar";
+    EXPECT_NEAR(attributeOf(svg, "data-label=\"5\"", "x"), tickX(svg, 0) + 1.5 * secondWidth + 3, 0.1)
+        << "beside its short bar";
+    for (int loop = 2; loop <= 4; ++loop)
+        EXPECT_NEAR(attributeOf(svg, "data-loop=\"" + std::to_string(loop) + "\"", "x1"),
+                    tickX(svg, 0) + (loop - 1) * 4.0 * secondWidth, 1.0)
+            << loop;
+}
+
 // A finding longer than any fixed buffer (it names a script deep in long
 // folders) is written whole, and the picture stays whole.
 TEST(H7Timeline, ALongFindingIsListedWhole) {

@@ -2,6 +2,8 @@
 // that frames it, a model without lights a key light, and the cameras of
 // 3DS and ASE files look where those formats mean. Checked on frames the
 // player draws of the imported worlds.
+#include "support/gl_test.h"
+#include "support/jpeg_fixture.h"
 #include "support/mp3_fixture.h"
 #include "support/temp_dir.h"
 #include "support/scaled_picture.h"
@@ -14,6 +16,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 namespace {
@@ -272,6 +275,81 @@ TEST(H7WorldImportView, CamerasOf3dsAndAseModelsLookAtTheirModel) {
         EXPECT_NEAR(eye.z, 5, 1e-4) << c.name;
         expectFramedInTheMiddle(renderedSpot(dir, worldOf(c.name)), c.name);
     }
+}
+
+// The player draws every camera with its own lens: one that differs by a
+// degree or more is named with both angles.
+TEST(H7WorldImportView, ACameraWithAnotherLensIsNamedInAWarning) {
+    struct Case {
+        const char* yfov;  // radians; the import library takes yfov x aspect as the angle across
+        const char* warning;
+    };
+    const Case cases[] = {
+        {"0.9", "camera 'cam' has a lens of 68.8 degrees across; the player draws every camera with its own 35 "
+                "degrees high (45.6 across at 4:3), so the view is narrower than the model's"},
+        {"0.2", "camera 'cam' has a lens of 15.3 degrees across; the player draws every camera with its own 35 "
+                "degrees high (45.6 across at 4:3), so the view is wider than the model's"},
+        {"0.6", nullptr},
+    };
+    const std::string dir = makeDataDirectory("lens");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.yfov);
+        writeText(dir + "/lens.gltf",
+                  std::string(R"({"asset": {"version": "2.0"}, "scene": 0, "scenes": [{"nodes": [0]}],
+          "nodes": [{"name": "cam", "camera": 0, "translation": [0, 1, 5]}],
+          "cameras": [{"type": "perspective", "perspective": {"aspectRatio": 1.3333, "znear": 0.1, "yfov": )") +
+                      c.yfov + "}}]}");
+        const H7Result result = importInto(dir, "lens.gltf");
+        ASSERT_EQ(result.status, 0) << result.err;
+        if (c.warning) {
+            EXPECT_NE(result.err.find(c.warning), std::string::npos) << result.err;
+        } else {
+            EXPECT_EQ(result.err.find("lens"), std::string::npos) << result.err;
+        }
+    }
+}
+
+// glTF 1.0 gives a material whose colour is its diffuse map a black colour:
+// the body must be drawn in its map's colours, lit, not as a black shape.
+TEST(H7WorldImportView, AGltf1MaterialWithADiffuseMapIsDrawnInItsMapsColours) {
+    const std::string dir = makeDataDirectory("gltf1-leaf");
+    std::filesystem::copy_file(writeJpeg("gltf1-leaf.jpg", 8, 8, [](int, int) { return Rgb{20, 210, 40}; }),
+                               dir + "/leaf.jpg");
+    std::string buffer;
+    for (float f : {-1.f, -1.f, 0.f, 1.f, -1.f, 0.f, -1.f, 1.f, 0.f, 1.f, 1.f, 0.f, 0.f, 0.f, 1.f, 0.f, 0.f, 1.f,
+                    1.f, 1.f})
+        buffer.append(reinterpret_cast<const char*>(&f), sizeof f);
+    buffer.append("\0\0\1\0\2\0\1\0\3\0\2\0", 12);  // two triangles, 16-bit indices
+    writeText(dir + "/leaf.bin", buffer);
+    writeText(dir + "/leaf.gltf", R"({"asset": {"version": "1.0"}, "scene": "s", "scenes": {"s": {"nodes": ["n"]}},
+  "nodes": {"n": {"meshes": ["m"]}},
+  "meshes": {"m": {"primitives": [{"attributes": {"POSITION": "p", "TEXCOORD_0": "t"}, "indices": "i",
+                                   "material": "leaf", "mode": 4}]}},
+  "materials": {"leaf": {"technique": "tech", "values": {"diffuse": "tex"}}},
+  "techniques": {"tech": {"parameters": {"diffuse": {"type": 35678}}, "attributes": {}, "program": "prog",
+                          "uniforms": {}}},
+  "textures": {"tex": {"source": "img", "sampler": "smp"}}, "samplers": {"smp": {}},
+  "images": {"img": {"uri": "leaf.jpg"}},
+  "buffers": {"b": {"byteLength": 92, "uri": "leaf.bin"}},
+  "bufferViews": {"v": {"buffer": "b", "byteOffset": 0, "byteLength": 80, "target": 34962},
+                  "iv": {"buffer": "b", "byteOffset": 80, "byteLength": 12, "target": 34963}},
+  "accessors": {"p": {"bufferView": "v", "byteOffset": 0, "componentType": 5126, "count": 4, "type": "VEC3",
+                      "min": [-1, -1, 0], "max": [1, 1, 0]},
+                "t": {"bufferView": "v", "byteOffset": 48, "componentType": 5126, "count": 4, "type": "VEC2"},
+                "i": {"bufferView": "iv", "byteOffset": 0, "componentType": 5123, "count": 6, "type": "SCALAR"}}})");
+    const H7Result result = importInto(dir, "leaf.gltf");
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.err.find("glTF 1.0 is read only in part by the import library"), std::string::npos)
+        << result.err;
+    const Spot spot = renderedSpot(dir, worldOf("leaf.gltf"));
+    expectFramedInTheMiddle(spot, "the leaf");
+    std::string error;
+    const RgbPicture frame = readPpm(dir + "/frames/0000500.ppm", error);
+    ASSERT_EQ(frame.width, 640) << error;
+    const unsigned char* middle = frame.rgb.data() + size_t(int(spot.y) * 640 + int(spot.x)) * 3;
+    EXPECT_GT(middle[1], 80) << "green, as the map";
+    EXPECT_GT(middle[1], middle[0] + 40);
+    EXPECT_GT(middle[1], middle[2] + 40);
 }
 
 TEST(H7WorldImportView, AFileOfOnlyACameraOrOnlyALightImports) {

@@ -2,6 +2,7 @@
 // the script, the maps and a world while it plays.
 #include "support/frame_bytes.h"
 #include "support/gl_test.h"
+#include "app/window.h"
 #include "support/mp3_fixture.h"
 #include "tools/h7/preview/preview_session.h"
 #include "tools/h7_run.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -43,6 +45,16 @@ std::string script(const char* colour) {
                        "colorScreen 0 0.4 0 10\n";
 }
 
+// A presentation of the gallery world under a red colour screen, in the
+// working directory; the directory.
+std::string galleryPresentation(const std::string& name) {
+    const std::string dir = makeDataDirectory(name);
+    fs::copy_file(sourceRoot / "data/worlds/gallery.h7w", dir + "/data/scene.h7w");
+    writeText(dir + "/data/errortest.qms", script("255 0 0"));
+    EXPECT_EQ(chdir(dir.c_str()), 0);
+    return dir;
+}
+
 // The frame at timeMs of the presentation as it is on disk, loaded afresh.
 FrameBytes freshFrame(int64_t timeMs) {
     PreviewSession fresh(20);
@@ -52,13 +64,33 @@ FrameBytes freshFrame(int64_t timeMs) {
     return readFrameBytes();
 }
 
+// A reload happens behind the picture: the frame on screen stays until the
+// next one is drawn, the loading screen never shows.
+TEST_F(PreviewSessionTest, AReloadKeepsTheLastFrameOnTheScreen) {
+    const std::string dir = galleryPresentation("preview-unseen");
+    PreviewSession session(20);
+    ASSERT_TRUE(session.load());
+    session.seek(2000);
+    session.drawNextFrame();
+    presentFrame();
+    glReadBuffer(GL_FRONT);
+    const FrameBytes shown = readFrameBytes();
+    edit(dir + "/data/errortest.qms", script("0 0 255"));
+    ASSERT_TRUE(session.reloadIfChanged());
+    // llvmpipe's front buffer after a swap is the frame give or take a few
+    // pixels of the world's edges; the loading screen would replace it all.
+    const FrameBytes after = readFrameBytes();
+    ASSERT_EQ(after.size(), shown.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < after.size(); i += 4)
+        differing += std::memcmp(&after[i], &shown[i], 3) != 0;
+    EXPECT_LT(differing, after.size() / 4 / 100) << "the old frame stays on the screen";
+    glReadBuffer(GL_BACK);
+}
+
 // The gallery's map images are missing at first, and arrive as the second edit.
 TEST_F(PreviewSessionTest, AnEditedColourLineMapsAndWorldShowInTheNextFrameAtTheSameTime) {
-    const std::string dir = makeDataDirectory("preview-reload");
-    fs::copy_file(sourceRoot / "data/worlds/gallery.h7w", dir + "/data/scene.h7w");
-    writeText(dir + "/data/errortest.qms", script("255 0 0"));
-    ASSERT_EQ(chdir(dir.c_str()), 0);
-
+    const std::string dir = galleryPresentation("preview-reload");
     PreviewSession session(20);
     ASSERT_TRUE(session.load());
     session.seek(2000);

@@ -24,6 +24,7 @@ int runPreview(int argc, char** argv);
 int runTimeline(int argc, char** argv);
 int runJoin(int argc, char** argv);
 int runPack(int argc, char** argv);
+int runNew(int argc, char** argv);
 
 // Makes DIRECTORY, the presentation's folder, the working directory, whose
 // data/ the engine reads; false after saying why it could not.

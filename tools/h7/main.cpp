@@ -20,14 +20,19 @@ constexpr const char* usage =
     "  world dump FILE           print a world file as JSON, as the player prepares it\n"
     "  world import MODEL -o FILE\n"
     "                            convert a 3D model (OBJ, glTF, 3DS, PLY, ...) into a world file\n"
-    "  check [SCRIPT]            report every problem of a scene script (default data/errortest.qms)\n"
+    "  check [-C DIR] [SCRIPT]   report every problem of a scene script (default data/errortest.qms)\n"
     "  capture [OPTIONS]         render the presentation offline to pictures or a video\n"
     "  join --video FILE CHUNK...\n"
     "                            join a capture's chunk videos, with the sound of the whole span\n"
-    "  preview [DIR] [OPTIONS]   play the presentation in a window, seek, reload on change\n"
-    "  timeline [SCRIPT] -o FILE draw the presentation's events over its soundtrack (SVG)\n"
+    "  preview [[-C] DIR] [OPTIONS]\n"
+    "                            play the presentation in a window, seek, reload on change\n"
+    "  timeline [-C DIR] [SCRIPT] -o FILE\n"
+    "                            draw the presentation's events over its soundtrack (SVG)\n"
     "  pack [-C DIR] -o NAME.zip the presentation and its players in one checked archive\n"
+    "  new [-C] DIR [OPTIONS]    write a new presentation that plays at once\n"
     "\n"
+    "A command works on the presentation in the current directory or in -C DIR,\n"
+    "and takes times as milliseconds (90000), seconds (90s) or minutes (1:30).\n"
     "Run \"h7 COMMAND --help\" for the arguments of a command.\n";
 
 constexpr const char* worldUsage =
@@ -78,6 +83,7 @@ int main(int argc, char** argv) {
     if (std::strcmp(command, "preview") == 0) return runPreview(argc - 2, argv + 2);
     if (std::strcmp(command, "timeline") == 0) return runTimeline(argc - 2, argv + 2);
     if (std::strcmp(command, "pack") == 0) return runPack(argc - 2, argv + 2);
+    if (std::strcmp(command, "new") == 0) return runNew(argc - 2, argv + 2);
     char message[200];
     std::snprintf(message, sizeof message, "unknown command '%s'", command);
     std::fprintf(stderr, "h7: %s\n\n%s", message, usage);

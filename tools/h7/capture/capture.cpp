@@ -22,6 +22,7 @@
 #include "media/screenshot.h"
 #include "media/soundtrack_file.h"
 #include "platform/end_signals.h"
+#include "script/timeline.h"
 #include "text/console.h"
 #include "tools/h7/capture/capture_jobs.h"
 #include "tools/h7/capture/chunk.h"
@@ -46,9 +47,9 @@
 namespace {
 
 constexpr const char* about =
-    "usage: h7 capture [-C DIR] [--size WxH] [--fps N] [--from MS] [--to MS]\n"
+    "usage: h7 capture [-C DIR] [--size WxH] [--fps N] [--from TIME] [--to TIME]\n"
     "                  [--segment K/N] [--chunk K --chunk-length S] [--jobs N]\n"
-    "                  [--at MS[,MS...]] [--frames DIR] [--video FILE] [--lossless]\n"
+    "                  [--at TIME[,TIME...]] [--frames DIR] [--video FILE] [--lossless]\n"
     "                  [--console FILE] [--renderer gl|es2]\n"
     "\n"
     "Renders the presentation in DIR (its data/ directory, as the player reads it)\n"
@@ -72,7 +73,7 @@ struct CaptureOptions {
     RenderSize size{640, 480};
     int framesPerSecond = 60;
     int64_t fromMs = 0;
-    int64_t toMs = showEndMs;
+    int64_t toMs = -1;  // -1 until known: the end of the show
     int segment = 0;         // --segment K/N, K from 1; 0 for the whole range
     int segmentCount = 0;
     int chunk = 0;  // --chunk K, K from 1; 0 for no chunk
@@ -92,7 +93,7 @@ bool parseTimes(const char* text, std::vector<int64_t>& times) {
     for (;;) {
         const size_t comma = list.find(',', begin);
         int64_t time = 0;
-        if (!parseNumber(list.substr(begin, comma - begin).c_str(), 0, maxCaptureTimeMs, time)) return false;
+        if (!parseTime(list.substr(begin, comma - begin).c_str(), maxCaptureTimeMs, time)) return false;
         times.push_back(time);
         if (comma == std::string::npos) break;
         begin = comma + 1;
@@ -175,11 +176,12 @@ std::optional<int> readOptions(int argc, char** argv, CaptureOptions& options) {
                [&](const char* value, std::string& error) { return parseRenderSize(value, options.size, error); }),
         number("--fps", "N", "frames per second of presentation time, 1 to 1000 (default 60)", 1, maxFramesPerSecond,
                options.framesPerSecond),
-        number("--from", "MS", "write no frame before this time (default 0)", 0, maxCaptureTimeMs, options.fromMs),
-        number("--to", "MS",
-               "the last time written (default 186000, the end of the show;\n"
-               "later frames show what the player never draws)",
-               0, maxCaptureTimeMs, options.toMs),
+        timeValue("--from", "write no frame before this time (default 0)", maxCaptureTimeMs, options.fromMs),
+        timeValue("--to",
+               "the last time written (default: the end of the show, the\n"
+               "script's endShow or 186000; later frames show what the\n"
+               "player never draws)",
+               maxCaptureTimeMs, options.toMs),
         custom("--segment", "K/N",
                "only the K-th of N equal time ranges of --from to --to, for\n"
                "capturing in parallel and joining the pieces (see README)",
@@ -196,7 +198,7 @@ std::optional<int> readOptions(int argc, char** argv, CaptureOptions& options) {
                "share of the cores, and join them into --video; the\n"
                "chunks' lines go to logs beside the video",
                1, 64, options.jobs),
-        custom("--at", "MS,...", "write only the first frame at or after each time",
+        custom("--at", "TIME,...", "write only the first frame at or after each time",
                [&](const char* value, std::string&) { return parseTimes(value, options.at); }),
         path("--frames", "DIR", "write frames as binary PPM, named by time: DIR/0012000.ppm", options.framesDirectory),
         path("--video", "FILE",
@@ -215,6 +217,7 @@ std::optional<int> readOptions(int argc, char** argv, CaptureOptions& options) {
     };
     const Command command{.name = "capture", .about = about, .options = table, .after = after};
     if (const std::optional<int> status = readArguments(command, argc, argv)) return status;
+    if (options.toMs < 0) options.toMs = readScriptShowFacts(options.directory + "/" + scriptFile).endMs;
     if (options.fromMs > options.toMs) return usageError("capture", "--from is after --to");
     if (options.segment > 0) narrowToSegment(options);
     if (const int status = checkChunkOptions(options); status != exitSuccess) return status;
@@ -363,9 +366,9 @@ CaptureEnd captureFrames(const CaptureOptions& options, FrameSoundtrack& soundtr
     return CaptureEnd::done;
 }
 
-// The player ends the run after 186 s; frames past that are no part of the
-// show, so the capture says where it stopped or that it went beyond.
-void tellShowEnd(const CaptureOptions& options) {
+// The player ends the run at the show's end; frames past that are no part of
+// the show, so the capture says where it stopped or that it went beyond.
+void tellShowEnd(const CaptureOptions& options, int32_t showEndMs) {
     if (options.toMs > showEndMs)
         std::fprintf(stderr, "h7: --to %" PRId64 " is past the end of the show at %d ms; the later frames are "
                      "never shown by the player\n", options.toMs, showEndMs);
@@ -409,7 +412,7 @@ int runCapture(int argc, char** argv) {
     const CaptureEnd end =
         openOutputs(options, soundtrack, outputs) ? captureFrames(options, soundtrack, outputs) : CaptureEnd::writeFailed;
     bool written = end != CaptureEnd::writeFailed;
-    if (end == CaptureEnd::done) tellShowEnd(options);
+    if (end == CaptureEnd::done) tellShowEnd(options, timeline.show.endMs);
     if (outputs.videoStarted && !outputs.video.finish()) {
         std::fprintf(stderr, "h7: ffmpeg could not write %s\n", options.videoFile.c_str());
         written = false;

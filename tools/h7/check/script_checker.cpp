@@ -5,14 +5,19 @@
 #include "tools/h7/check/script_checker.h"
 
 #include "effects/blur.h"
+#include "media/music.h"
 #include "media/presentation_files.h"
+#include "media/soundtrack_file.h"
 #include "platform/file_bytes.h"
 #include "platform/jpeg.h"
+#include "platform/sound.h"
 #include "platform/windows_path.h"
+#include "script/authoring.h"
 #include "script/parse.h"
 #include "world/loader.h"
 #include "world/world.h"
 
+#include <climits>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -20,11 +25,6 @@
 
 namespace {
 
-// Time in seconds after which the player draws no more frames.
-constexpr float presentationEnd = float(showEndMs) / 1000.0f;
-
-// The files besides the script that the player opens by fixed names.
-constexpr const char* playerFiles[] = {fontSheetFile, lightPictureFile, soundtrackFile};
 
 class ScriptChecker {
 public:
@@ -36,6 +36,7 @@ public:
 
     // False when the script cannot be read at all (after saying so).
     bool run();
+    const ScriptSummary& summary() const { return summed; }
 
 private:
     void problem(const char* format, ...) __attribute__((format(printf, 2, 3)));
@@ -48,6 +49,10 @@ private:
     void checkIndex(int32_t index, int32_t count, const char* what);
     void checkWorldFile(int32_t w, const char* file);
     void checkImageFile(const char* file, const char* what);
+    bool checkJpeg(const char* file, const char* what);
+    void checkPlayerFiles();
+    void checkSoundtrack();
+    void checkAuthoring(const ScriptLine& line);
 
     std::string fileName;
     const bool withPlayerFiles;
@@ -55,9 +60,12 @@ private:
     std::vector<ReachedFile>* reachedFiles;
     int lineNumber = 0;
     ScriptCounts counts;
+    float showEnd = 0.0f;  // seconds: the player draws no frame after it
+    bool endShowRead = false, tempoRead = false;
     std::vector<std::unique_ptr<World>> worlds;  // loaded at their createScene line
     std::vector<bool> declared;                  // a createScene line was read
     int textureNumber = firstLoadedTexture;
+    ScriptSummary summed;
 };
 
 void ScriptChecker::report(bool isWarning, const char* format, va_list arguments) {
@@ -115,9 +123,9 @@ void ScriptChecker::checkIndex(int32_t index, int32_t count, const char* what) {
 void ScriptChecker::checkWindow(float start, float end) {
     if (end <= start)
         problem("the event never runs: it ends (%g s) no later than it starts (%g s)", double(end), double(start));
-    else if (start > presentationEnd)
+    else if (start > showEnd)
         problem("the event never runs: it starts at %g s, after the presentation ends at %g s", double(start),
-                double(presentationEnd));
+                double(showEnd));
     else if (end <= 0.0f)
         problem("the event never runs: it ends at %g s, before the presentation starts", double(end));
 }
@@ -128,25 +136,56 @@ void ScriptChecker::checkImageFile(const char* file, const char* what) {
         problem("%s %s gets no texture: all %d texture numbers are in use", what, file, textureTableSize);
         return;
     }
+    checkJpeg(file, what);
+}
+
+// False, after the problem, when the player could not load the picture.
+bool ScriptChecker::checkJpeg(const char* file, const char* what) {
     const std::string path = found(file, what);
     const std::string unreadable = unreadableReason(path.c_str());
     if (!unreadable.empty()) {
         problem("%s %s: %s", what, file, unreadable.c_str());
-        return;
+        return false;
     }
     const platform::JpegHeader header = platform::readJpegHeader(path.c_str());
     if (header.height == 0) {
         problem("%s %s is not a readable JPEG", what, file);
-        return;
+        return false;
     }
     if (!header.withinLimit()) {
         problem("%s %s is %d x %d pixels, larger than the %d the player loads", what, file, header.width,
                 header.height, platform::jpegSideLimit);
-        return;
+        return false;
     }
     std::vector<unsigned char> rgb(size_t(header.width) * size_t(header.height) * 3);
-    if (!platform::decodeJpeg(path.c_str(), rgb.data(), header.width, header.height))
+    if (!platform::decodeJpeg(path.c_str(), rgb.data(), header.width, header.height)) {
         problem("%s %s is damaged: it does not decode", what, file);
+        return false;
+    }
+    return true;
+}
+
+// The player plays on without music, but silently: the show's own soundtrack
+// is the one thing its timing is made against.
+void ScriptChecker::checkSoundtrack() {
+    const FileBytes bytes = readWholeFile(found(soundtrackFile, "soundtrack").c_str(), INT_MAX);
+    if (!bytes.result.ok()) {
+        problem("soundtrack %s: %s; the show would play in silence", soundtrackFile, bytes.result.detail.c_str());
+        return;
+    }
+    std::vector<int16_t> samples;
+    if (bytes.empty() || !platform::decodeSound(bytes.data(), int(bytes.size), soundtrackRate, samples))
+        problem("soundtrack %s is not an MP3 the player can play (%s); the show would play in silence", soundtrackFile,
+                bytes.empty() ? "the file is empty" : platform::lastSoundFailure().detail.c_str());
+}
+
+// The font sheet draws the console and the light picture the sun and the
+// flashes; both load before the script.
+void ScriptChecker::checkPlayerFiles() {
+    lineNumber = 0;
+    checkJpeg(fontSheetFile, "font sheet");
+    checkJpeg(lightPictureFile, "light picture");
+    checkSoundtrack();
 }
 
 void ScriptChecker::checkWorldFile(int32_t w, const char* file) {
@@ -172,7 +211,35 @@ void ScriptChecker::checkWorldFile(int32_t w, const char* file) {
     worlds[size_t(w)] = std::move(world);
 }
 
+void ScriptChecker::checkAuthoring(const ScriptLine& line) {
+    if (const char* why = authoringProblem(line)) {
+        problem("%s", why);
+        return;
+    }
+    const float seconds = line.values[0].number;
+    switch (line.keyword->declares) {
+    case Declares::showEnd:
+        if (endShowRead) warning("a second endShow line: the last one holds");
+        endShowRead = true;
+        break;
+    case Declares::tempo:
+        if (tempoRead) warning("a second tempo line: the last one holds");
+        tempoRead = true;
+        break;
+    case Declares::marker:
+        if (seconds > showEnd)
+            problem("marker %s at %g s is after the presentation ends at %g s", line.values[1].text.c_str(),
+                    double(seconds), double(showEnd));
+        break;
+    default: break;
+    }
+}
+
 void ScriptChecker::checkValues(const ScriptLine& line) {
+    if (line.keyword->authoring()) {
+        checkAuthoring(line);
+        return;
+    }
     int32_t world = -1;
     float start = 0.0f;
     for (int k = 0; k < line.keyword->valueCount; ++k) {
@@ -227,14 +294,17 @@ void ScriptChecker::checkLine(const ScriptLine& line) {
     }
     case LineProblem::missingValues:
         problem("%s needs %d values (\"%s\"), the line gives %d; the line is ignored", line.keyword->name,
-                line.keyword->valueCount, line.keyword->format + 3, line.supplied);
+                line.keyword->valueCount - line.keyword->optionalValues, line.keyword->format + 3, line.supplied);
         return;
     case LineProblem::valueOutOfRange:
         problem("%s: value %d does not fit in 32 bits; the line is ignored", line.keyword->name,
                 line.problemValue + 1);
         return;
     case LineProblem::none:
-    case LineProblem::indexOutOfRange: checkValues(line); return;
+    case LineProblem::indexOutOfRange:
+        if (line.problem == LineProblem::none && line.keyword->declares == Declares::nothing) ++summed.events;
+        checkValues(line);
+        return;
     }
 }
 
@@ -249,10 +319,13 @@ bool ScriptChecker::run() {
         return false;
     }
     found(named.c_str(), "scene script");
-    if (withPlayerFiles)
-        for (const char* playerFile : playerFiles) found(playerFile, "player file");
+    if (withPlayerFiles) checkPlayerFiles();
     const ParsedScript script = parseScript(file.text());
     counts = script.counts;
+    summed.worlds = counts.scenes;
+    summed.images = counts.images;
+    summed.showEndMs = readShowFacts(script).endMs;
+    showEnd = float(summed.showEndMs) / 1000.0f;
     worlds.resize(size_t(counts.scenes));
     declared.resize(size_t(counts.scenes));
     for (const ScriptLine& line : script.lines) checkLine(line);
@@ -267,8 +340,17 @@ std::string Finding::text() const {
     return where + (warning ? " warning: " : " ") + message;
 }
 
+std::string ScriptSummary::text() const {
+    char text[160];
+    std::snprintf(text, sizeof text, "%d worlds, %d images, %d events; the show ends at %g s", worlds, images, events,
+                  showEndMs / 1000.0);
+    return text;
+}
+
 bool checkScript(const char* fileName, bool withPlayerFiles, std::vector<Finding>& findings,
-                 std::vector<ReachedFile>* reachedFiles) {
+                 std::vector<ReachedFile>* reachedFiles, ScriptSummary* summary) {
     ScriptChecker checker(fileName, withPlayerFiles, findings, reachedFiles);
-    return checker.run();
+    if (!checker.run()) return false;
+    if (summary) *summary = checker.summary();
+    return true;
 }

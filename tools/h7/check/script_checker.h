@@ -22,11 +22,25 @@ struct ReachedFile {
     bool found = false;
 };
 
+// What a script that passes holds, for the closing line of h7 check.
+struct ScriptSummary {
+    int worlds = 0;
+    int images = 0;
+    int events = 0;  // event lines read (one-shot ones included)
+    int showEndMs = 0;
+
+    // "4 worlds, 5 images, 120 events; the show ends at 186 s"
+    std::string text() const;
+};
+
 // Reads the scene script as the player does and appends every problem and
 // warning in file order. False when the script cannot be read at all (said on
 // standard error). With `withPlayerFiles` the player's fixed files are
 // looked for too. `reachedFiles`, when given, gets every file the check looks
 // for (the script, its worlds and pictures, the worlds' maps) as the player
-// would open it, found or not.
+// would open it, found or not; `summary`, when given, what the script holds.
+// The player's fixed files are checked for what the player needs of them: the
+// soundtrack must decode, the font sheet and the light picture must be
+// readable JPEG pictures.
 bool checkScript(const char* fileName, bool withPlayerFiles, std::vector<Finding>& findings,
-                 std::vector<ReachedFile>* reachedFiles = nullptr);
+                 std::vector<ReachedFile>* reachedFiles = nullptr, ScriptSummary* summary = nullptr);

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
+#include <string_view>
 
 namespace {
 
@@ -61,6 +62,32 @@ std::optional<int> takeOption(const Command& command, int argc, char** argv, int
     if (option->take(value, error)) return std::nullopt;
     if (error.empty()) error = "bad value for " + argument + ": " + value;
     return usageError(command.name, error.c_str());
+}
+
+bool isDigits(std::string_view text, size_t most) {
+    return !text.empty() && text.size() <= most &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+int64_t digitsValue(std::string_view digits) {
+    int64_t value = 0;
+    for (char c : digits) value = value * 10 + (c - '0');
+    return value;
+}
+
+// "SECONDS[.FFF]" in milliseconds; -1 when it is not that.
+int64_t secondsMs(std::string_view text, size_t mostWholeDigits) {
+    const size_t dot = text.find('.');
+    const std::string_view whole = text.substr(0, dot);
+    if (!isDigits(whole, mostWholeDigits)) return -1;
+    int64_t fraction = 0;
+    if (dot != std::string_view::npos) {
+        const std::string_view decimals = text.substr(dot + 1);
+        if (!isDigits(decimals, 3)) return -1;
+        fraction = digitsValue(decimals);
+        for (size_t i = decimals.size(); i < 3; ++i) fraction *= 10;
+    }
+    return digitsValue(whole) * 1000 + fraction;
 }
 
 }  // namespace
@@ -128,5 +155,23 @@ bool parseNumber(const char* text, int64_t low, int64_t high, int64_t& value) {
     const long long parsed = std::strtoll(text, &end, 10);
     if (errno || end == text || *end != '\0' || parsed < low || parsed > high) return false;
     value = parsed;
+    return true;
+}
+
+bool parseTime(const char* text, int64_t high, int64_t& ms) {
+    const std::string_view time = text;
+    int64_t parsed = -1;
+    if (const size_t colon = time.find(':'); colon != std::string_view::npos) {
+        const std::string_view minutes = time.substr(0, colon), seconds = time.substr(colon + 1);
+        const int64_t secondsPart = secondsMs(seconds, 2);
+        if (isDigits(minutes, 9) && secondsPart >= 0 && secondsPart < 60000)
+            parsed = digitsValue(minutes) * 60000 + secondsPart;
+    } else if (!time.empty() && time.back() == 's') {
+        parsed = secondsMs(time.substr(0, time.size() - 1), 12);
+    } else if (isDigits(time, 15)) {
+        parsed = digitsValue(time);
+    }
+    if (parsed < 0 || parsed > high) return false;
+    ms = parsed;
     return true;
 }

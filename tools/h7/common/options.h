@@ -36,6 +36,9 @@ Option text(const char* name, const char* valueName, const char* help, Text& tar
 // A whole decimal number from LOW to HIGH.
 template <class Number>
 Option number(const char* name, const char* valueName, const char* help, int64_t low, int64_t high, Number& target);
+// A time as the author writes it (parseTime), in milliseconds from 0 to HIGH.
+template <class Number>
+Option timeValue(const char* name, const char* help, int64_t high, Number& target);
 // A value read by `read`, which returns false for a bad one (setting
 // `error` when "bad value for NAME: VALUE" would not say enough).
 Option custom(const char* name, const char* valueName, const char* help,
@@ -78,6 +81,21 @@ int usageError(const char* command, const char* message);
 // Reads TEXT whole as a decimal integer from LOW to HIGH into VALUE; false
 // (VALUE untouched) for anything else.
 bool parseNumber(const char* text, int64_t low, int64_t high, int64_t& value);
+
+// Reads TEXT whole as a time into MS: milliseconds ("90000"), seconds with
+// an s ("90s", "1.5s") or minutes and seconds ("1:30", "1:30.250"), at most
+// three decimals; false (MS untouched) for anything else or beyond HIGH ms.
+bool parseTime(const char* text, int64_t high, int64_t& ms);
+
+template <class Number>
+Option timeValue(const char* name, const char* help, int64_t high, Number& target) {
+    return custom(name, "TIME", help, [high, &target](const char* value, std::string&) {
+        int64_t parsed = 0;
+        if (!parseTime(value, high, parsed)) return false;
+        target = Number(parsed);
+        return true;
+    });
+}
 
 template <class Number>
 Option number(const char* name, const char* valueName, const char* help, int64_t low, int64_t high, Number& target) {

@@ -2,6 +2,7 @@
 
 #include "tools/h7/import/scene_nodes.h"
 
+#include <assimp/commonMetaData.h>
 #include <assimp/version.h>
 
 #include <algorithm>
@@ -194,14 +195,22 @@ Pose keyLightPose(const Pose& view) {
     return pose;
 }
 
+// The player colours a body with its ambient colour: the model's surface
+// colour goes there. Under a diffuse map that colour multiplies the map, and
+// formats that take the map in place of the colour leave it black (glTF 1.0)
+// or say none: the map is then drawn as it is, under white.
+aiColor3D surfaceColour(const aiMaterial& m, bool mapped) {
+    aiColor3D colour(0.6f, 0.6f, 0.6f);
+    const bool given = m.Get(AI_MATKEY_COLOR_DIFFUSE, colour) == AI_SUCCESS;
+    if (mapped && (!given || colour.IsBlack())) return aiColor3D(1.0f, 1.0f, 1.0f);
+    return colour;
+}
+
 void writeMaterial(WorldWriter& w, const aiMaterial& m, const std::string& diffuseMap) {
     w.newMaterial();
     aiString name;
     if (m.Get(AI_MATKEY_NAME, name) == AI_SUCCESS) w.materialName(std::string(name.C_Str()).substr(0, 49));
-    // The player colours a body with its ambient colour: the model's surface
-    // colour goes there.
-    aiColor3D colour(0.6f, 0.6f, 0.6f);
-    m.Get(AI_MATKEY_COLOR_DIFFUSE, colour);
+    aiColor3D colour = surfaceColour(m, !diffuseMap.empty());
     w.ambient({colour.r, colour.g, colour.b});
     w.diffuse({colour.r, colour.g, colour.b});
     if (m.Get(AI_MATKEY_COLOR_SPECULAR, colour) == AI_SUCCESS) w.specular({colour.r, colour.g, colour.b});
@@ -329,7 +338,37 @@ std::string sceneProblem(const aiScene& scene) {
     return "";
 }
 
+// The import library reads glTF 1.0 only in part (techniques, shaders and
+// most material values are dropped); the model may not look as made.
+void warnAboutPartialFormat(const aiScene& scene, const ConversionChoices& choices) {
+    aiString format, version;
+    if (!scene.mMetaData || !scene.mMetaData->Get(AI_METADATA_SOURCE_FORMAT_VERSION, version)) return;
+    scene.mMetaData->Get(AI_METADATA_SOURCE_FORMAT, format);
+    const std::string name = format.C_Str(), number = version.C_Str();
+    if (name.find("glTF") != std::string::npos && number.rfind("1.", 0) == 0)
+        warn(choices, "glTF " + number + " is read only in part by the import library (its materials' techniques "
+                                         "and most of their values are lost); glTF 2.0 is read whole");
+}
+
+// The player draws every camera with its own lens; a model's camera with
+// another one shows less or more than its author framed.
+void warnAboutLens(const aiCamera& camera, const ConversionChoices& choices) {
+    constexpr float radiansPerDegree = 1.0f / degreesPerRadian;
+    const float across = camera.mHorizontalFOV * degreesPerRadian;
+    const float playerAcross =
+        2.0f * std::atan(4.0f / 3.0f * std::tan(playerFovDegrees / 2.0f * radiansPerDegree)) * degreesPerRadian;
+    if (!(across > 0.0f) || std::fabs(across - playerAcross) < 1.0f) return;
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  "camera %s has a lens of %.1f degrees across; the player draws every camera with its own "
+                  "%.0f degrees high (%.1f across at 4:3), so the view is %s than the model's",
+                  quoted(camera.mName).c_str(), double(across), double(playerFovDegrees), double(playerAcross),
+                  across > playerAcross ? "narrower" : "wider");
+    warn(choices, text);
+}
+
 ConvertedWorld convertScene(const aiScene& scene, const ConversionChoices& choices) {
+    warnAboutPartialFormat(scene, choices);
     const std::vector<Placement> placements = trianglePlacements(scene);
     const Bounds bounds = modelBounds(placements);
     const Format format = formatOf(choices.model);
@@ -364,6 +403,7 @@ ConvertedWorld convertScene(const aiScene& scene, const ConversionChoices& choic
         if (format == Format::threeDs && pose.node)
             warn(choices, "camera " + quoted(camera.mName) +
                               " moves, and the import library loses where it looks: it looks at the model's centre");
+        warnAboutLens(camera, choices);
         writeCamera(w, scene, pose, camera.mHorizontalFOV * degreesPerRadian);
         if (i == 0) view = pose;
     }

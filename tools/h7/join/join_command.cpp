@@ -3,6 +3,7 @@
 #include "media/frame_soundtrack.h"
 #include "media/presentation_files.h"
 #include "media/soundtrack_file.h"
+#include "script/authoring.h"
 #include "tools/h7/commands.h"
 #include "tools/h7/common/options.h"
 #include "tools/h7/join/join.h"
@@ -16,7 +17,7 @@
 namespace {
 
 constexpr const char* about =
-    "usage: h7 join [-C DIR] [--from MS] [--to MS] --video FILE CHUNK...\n"
+    "usage: h7 join [-C DIR] [--from TIME] [--to TIME] --video FILE CHUNK...\n"
     "\n"
     "Joins the chunk videos of a capture (h7 capture --chunk K --chunk-length S\n"
     "--video CHUNK, given here in the order of K) into FILE: the chunks' pictures\n"
@@ -38,16 +39,18 @@ int runJoin(int argc, char** argv) {
     std::string outputFile;
     std::vector<std::string> chunkFiles;
     JoinRequest request;
-    request.toMs = showEndMs;
+    request.toMs = -1;  // until read: the end of the show
     const Option options[] = {
         text("-C", "DIR", "the presentation whose soundtrack (DIR/data/1.mp3) is used", directory),
-        number("--from", "MS", "the start of the captured span (default 0)", 0, maxCaptureTimeMs, request.fromMs),
-        number("--to", "MS", "the end of the captured span (default 186000)", 0, maxCaptureTimeMs, request.toMs),
+        timeValue("--from", "the start of the captured span (default 0)", maxCaptureTimeMs, request.fromMs),
+        timeValue("--to", "the end of the captured span (default: the end of the show)", maxCaptureTimeMs,
+                  request.toMs),
         text("--video", "FILE", "the joined video (MP4)", outputFile),
     };
     const Command command{
         .name = "join", .about = about, .options = options, .argumentName = "CHUNK", .arguments = &chunkFiles, .after = after};
     if (const std::optional<int> status = readArguments(command, argc, argv)) return *status;
+    if (request.toMs < 0) request.toMs = readScriptShowFacts(directory + "/" + scriptFile).endMs;
     if (outputFile.empty()) return usageError("join", "--video FILE is missing");
     if (chunkFiles.empty()) return usageError("join", "no chunk videos given");
     if (request.fromMs > request.toMs) return usageError("join", "--from is after --to");

@@ -11,16 +11,17 @@
 #include "app/window.h"
 #include "media/display_options.h"
 #include "media/presentation_files.h"
+#include "script/timeline.h"
 #include "text/console.h"
-#include "text/font.h"
 #include "tools/h7/commands.h"
 #include "tools/h7/common/options.h"
+#include "tools/h7/preview/preview_overlay.h"
 #include "tools/h7/preview/preview_session.h"
-
-#include "platform/gl.h"
+#include "tools/h7/preview/preview_sound.h"
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -29,48 +30,64 @@
 namespace {
 
 constexpr const char* about =
-    "usage: h7 preview [DIR] [--fps N] [--tempo BPM] [--from MS]\n"
+    "usage: h7 preview [[-C] DIR] [--fps N] [--tempo BPM] [--from TIME] [--mute]\n"
     "\n"
     "Plays the presentation in DIR (default: the current directory) in a window,\n"
-    "without sound, for its author. Whenever the scene script or a world or image\n"
+    "with its soundtrack, for its author: the sound is heard at the frame shown\n"
+    "and the picture follows the sound as heard. Whenever the scene script or a world or image\n"
     "it names changes on disk, the presentation is reloaded and goes on at the same\n"
     "time; the problems h7 check finds appear on the console and standard error.\n";
 
 constexpr KeyHelp keyHelp[] = {
-    {"Left / Right", "one second back / forward (with Shift ten)"},
+    {"Left / Right", "one second back / forward (with Shift ten); while paused a\nshort grain of the sound there is heard"},
     {"Home", "back to the start"},
-    {"P", "pause and resume"},
+    {"Ctrl+Left / Ctrl+Right", "one beat back / forward (with a tempo)"},
+    {"Down / Up", "one bar back / forward (with a tempo)"},
+    {"G", "snap every seek to the nearest beat, or stop snapping"},
+    {"J / K", "to the previous / next marker of the script"},
+    {"P", "pause and resume, the sound with the picture"},
     {"M", "set a mark at the time shown: first mark A, then B, then A ..."},
     {"L", "loop between the marks A and B, or stop looping"},
     {"Space", "show or hide the console"},
     {"Escape", "quit"},
 };
 
+constexpr const char* defaultFolder = ".";
+
 struct PreviewOptions {
-    const char* directory = ".";
+    const char* directory = defaultFolder;
     int framesPerSecond = 60;
-    double tempo = 0.0;
+    Tempo tempo;  // --tempo; not given: the script's
     int64_t fromMs = 0;
+    bool mute = false;
 };
 
 // Beats per minute, above 0 and at most 1000.
-bool parseTempo(const char* text, double& tempo) {
+bool parseTempo(const char* text, Tempo& tempo) {
     char* end = nullptr;
     const double value = std::strtod(text, &end);
     if (end == text || *end != '\0' || !(value > 0 && value <= 1000)) return false;
-    tempo = value;
+    tempo.beatsPerMinute = float(value);
     return true;
 }
 
+// The frame after the last time must still fit the clock's 32 bits.
+constexpr int64_t maxTimeMs = INT32_MAX - 1000;
+
 std::optional<int> readOptions(int argc, char** argv, PreviewOptions& options) {
+    const char* folder = nullptr;
     const Option table[] = {
+        text("-C", "DIR", "the presentation's folder, as DIR alone", folder),
         number("--fps", "N",
                "frame rate, 1 to 1000 (default 60): each frame shown is the\n"
                "frame h7 capture --fps N draws at that time",
                1, maxFramesPerSecond, options.framesPerSecond),
-        custom("--tempo", "BPM", "also show the bar and beat (4 beats to the bar)",
+        custom("--tempo", "BPM",
+               "count bars and beats at this tempo, 4 beats to the bar\n"
+               "(default: the script's tempo line, if any)",
                [&](const char* value, std::string&) { return parseTempo(value, options.tempo); }),
-        number("--from", "MS", "start at this time (default 0)", 0, showEndMs, options.fromMs),
+        timeValue("--from", "start at this time (default 0)", maxTimeMs, options.fromMs),
+        flag("--mute", "play no sound; the time runs on the system timer", options.mute),
     };
     const Command command{.name = "preview",
                           .about = about,
@@ -78,25 +95,44 @@ std::optional<int> readOptions(int argc, char** argv, PreviewOptions& options) {
                           .argumentName = "DIR",
                           .argument = &options.directory,
                           .keys = keyHelp};
-    return readArguments(command, argc, argv);
+    if (const std::optional<int> status = readArguments(command, argc, argv)) return status;
+    if (folder && options.directory != defaultFolder) return usageError("preview", "DIR given twice (-C and alone)");
+    if (folder) options.directory = folder;
+    return std::nullopt;
 }
 
-// Presentation time on the steady timer: it stands while paused and jumps on
-// seeks.
+// Presentation time: the soundtrack as heard, or without sound the steady
+// timer. It stands while paused and jumps on seeks; the sound pauses and
+// seeks with it.
 class PreviewClock {
 public:
-    int64_t now() const { return paused ? heldMs : heldMs + elapsedMs(); }
+    explicit PreviewClock(PreviewSound* sound) : sound(sound) {
+        if (sound) sound->setPaused(false);
+    }
+
+    int64_t now() const {
+        if (paused) return heldMs;
+        return sound ? sound->now() : heldMs + elapsedMs();
+    }
     void set(int64_t ms) {
         heldMs = ms;
         started = Clock::now();
+        if (sound) sound->seek(ms);
     }
     void togglePause() {
-        set(now());
+        heldMs = now();
+        started = Clock::now();
         paused = !paused;
+        if (sound) sound->setPaused(paused);
     }
     bool isPaused() const { return paused; }
+    // A step while paused lets the sound there be heard for a moment.
+    void stepped(int64_t ms) {
+        if (sound && paused) sound->playGrain(ms);
+    }
 
 private:
+    PreviewSound* sound;
     using Clock = std::chrono::steady_clock;
     int64_t elapsedMs() const {
         return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started).count();
@@ -125,35 +161,35 @@ std::string seconds(int64_t ms) {
     return text;
 }
 
-std::string timeText(int64_t ms, double tempo) {
-    char text[96];
-    int length = std::snprintf(text, sizeof text, "%7s s", seconds(ms).c_str());
-    if (tempo > 0) {
-        const double beats = double(ms) * tempo / 60000.0;
-        const int64_t beat = int64_t(beats);
-        std::snprintf(text + length, sizeof text - size_t(length), "  bar %lld.%lld", (long long)(beat / 4 + 1),
-                      (long long)(beat % 4 + 1));
+// The time, the bar and beat and the name of the marker last passed.
+std::string timeText(int64_t ms, const Tempo& tempo, const std::vector<Marker>& markers) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%7s s", seconds(ms).c_str());
+    std::string line = text;
+    if (tempo.given()) {
+        const std::string barBeat = barBeatText(tempo, ms);
+        if (!barBeat.empty()) line += "  bar " + barBeat;
     }
-    return text;
+    const Marker* current = nullptr;
+    for (const Marker& marker : markers)
+        if (marker.timeMs <= ms) current = &marker;
+    if (current) line += "  " + current->name;
+    return line;
 }
 
-void drawOverlay(const std::string& time, const Marks& marks, bool isPaused) {
+std::string cornerLine(const std::string& time, const Marks& marks, bool isPaused) {
     std::string line = time;
     if (marks.a >= 0) line += "  A " + seconds(marks.a);
     if (marks.b >= 0) line += " B " + seconds(marks.b);
     if (marks.looping) line += " loop";
     if (isPaused) line += "  paused";
-    glClear(GL_DEPTH_BUFFER_BIT);
-    glLoadIdentity();
-    glDisable(GL_LIGHTING);
-    glDisable(GL_DEPTH_TEST);
-    printText(8, 8, line.c_str(), 0, isPaused);
-    glEnable(GL_DEPTH_TEST);
+    return line;
 }
 
 class PreviewLoop {
 public:
-    PreviewLoop(PreviewSession& session, const PreviewOptions& options) : session(session), options(options) {}
+    PreviewLoop(PreviewSession& session, const PreviewOptions& options, PreviewSound* sound)
+        : session(session), options(options), clock(sound), sound(sound) {}
 
     void run() {
         jump(options.fromMs);
@@ -168,30 +204,70 @@ public:
                 handleKeys();
                 continue;
             }
-            if (std::chrono::steady_clock::now() - lastWatch > std::chrono::milliseconds(250)) {
+            if (std::chrono::steady_clock::now() - lastWatch > std::chrono::milliseconds(watchIntervalMs)) {
                 lastWatch = std::chrono::steady_clock::now();
                 if (session.reloadIfChanged()) redrawPending = clock.isPaused();
             }
+            if (sound) sound->tick();
             if (!step()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
 
 private:
+    const Tempo& tempo() const { return options.tempo.given() ? options.tempo : timeline.show.tempo; }
+
+    // A seek by the author: on the nearest beat while snapping.
+    void seekTo(int64_t ms) { jump(snapping && tempo().given() ? tempo().nearestBeatMs(ms) : ms); }
+
+    // Moves by whole beats from the beat that holds the time shown.
+    void stepBeats(int64_t beats) {
+        if (!tempo().given()) {
+            console.print("preview: no tempo (a tempo line in the script, or --tempo) to count beats by");
+            return;
+        }
+        const int64_t shown = session.shownTimeMs();
+        int64_t beat = tempo().beatAt(shown);
+        // From between two beats, one beat back is the beat just passed.
+        if (beats < 0 && std::llround(tempo().beatMs(beat)) < shown) ++beat;
+        jump(std::llround(tempo().beatMs(beat + beats)));
+    }
+
+    // The nearest marker before (direction -1) or after (+1) the time shown.
+    void toMarker(int direction) {
+        const int64_t shown = session.shownTimeMs();
+        const Marker* target = nullptr;
+        for (const Marker& marker : timeline.show.markers) {
+            if (direction < 0 && marker.timeMs < shown) target = &marker;
+            if (direction > 0 && marker.timeMs > shown && !target) target = &marker;
+        }
+        if (target) jump(target->timeMs);
+    }
+
     // While paused the frame at the new time is shown at once.
     void jump(int64_t ms) {
-        ms = std::clamp<int64_t>(ms, 0, showEndMs);
+        ms = std::clamp<int64_t>(ms, 0, timeline.show.endMs);
         session.seek(ms);
         clock.set(session.nextFrameTimeMs());
         if (!clock.isPaused()) return;
+        clock.stepped(session.nextFrameTimeMs());
         session.drawNextFrame();
         present();
     }
 
     void handleKeys() {
         const int64_t step = keys[platform::VK_SHIFT] ? 10000 : 1000;
-        if (leftKey.pressed(keys[platform::VK_LEFT])) jump(session.shownTimeMs() - step);
-        if (rightKey.pressed(keys[platform::VK_RIGHT])) jump(session.shownTimeMs() + step);
+        const bool byBeat = keys[platform::VK_CONTROL];
+        if (leftKey.pressed(keys[platform::VK_LEFT])) byBeat ? stepBeats(-1) : seekTo(session.shownTimeMs() - step);
+        if (rightKey.pressed(keys[platform::VK_RIGHT])) byBeat ? stepBeats(1) : seekTo(session.shownTimeMs() + step);
+        if (downKey.pressed(keys[platform::VK_DOWN])) stepBeats(-tempo().beatsPerBar);
+        if (upKey.pressed(keys[platform::VK_UP])) stepBeats(tempo().beatsPerBar);
         if (homeKey.pressed(keys[platform::VK_HOME])) jump(0);
+        if (previousMarkerKey.pressed(keys['J'])) toMarker(-1);
+        if (nextMarkerKey.pressed(keys['K'])) toMarker(1);
+        if (snapKey.pressed(keys['G'])) {
+            snapping = !snapping;
+            console.print(snapping ? "preview: seeks snap to the nearest beat" : "preview: seeks do not snap");
+        }
         if (pauseKey.pressed(keys['P'])) {
             clock.togglePause();
             // Resumes after the frame shown; a pause shows it with the mark.
@@ -227,7 +303,7 @@ private:
             jump(marks.a);
             due = clock.now();
         }
-        if (due > showEndMs) {
+        if (due > timeline.show.endMs) {
             // The show is over: hold its last frame.
             clock.togglePause();
             return false;
@@ -241,17 +317,24 @@ private:
 
     void present() {
         if (showConsole) console.draw(clock.isPaused());
-        drawOverlay(timeText(session.shownTimeMs(), options.tempo), marks, clock.isPaused());
+        // With the console hidden the problems still show, on the picture.
+        static const std::vector<Finding> none;
+        drawPreviewOverlay(cornerLine(timeText(session.shownTimeMs(), tempo(), timeline.show.markers), marks,
+                                      clock.isPaused()),
+                           showConsole ? none : session.findings(), clock.isPaused());
         platform::present(windowHandle);
     }
 
     PreviewSession& session;
     const PreviewOptions& options;
     PreviewClock clock;
+    PreviewSound* sound;
     Marks marks;
     bool redrawPending = false;
     bool showConsole = false;
-    PressLatch leftKey, rightKey, homeKey, pauseKey, markKey, loopKey, consoleKey;
+    bool snapping = false;
+    PressLatch leftKey, rightKey, upKey, downKey, homeKey, pauseKey, markKey, loopKey, consoleKey;
+    PressLatch previousMarkerKey, nextMarkerKey, snapKey;
 };
 
 }  // namespace
@@ -268,7 +351,9 @@ int runPreview(int argc, char** argv) {
         closeWindow();
         return exitInputFailure;
     }
-    PreviewLoop(session, options).run();
+    PreviewSound sound;
+    const bool audible = !options.mute && sound.start();
+    PreviewLoop(session, options, audible ? &sound : nullptr).run();
     closeWindow();
     return exitSuccess;
 }

@@ -5,6 +5,7 @@
 #include "app/startup.h"
 #include "media/presentation_files.h"
 #include "text/console.h"
+#include "tools/h7/preview/preview_overlay.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -64,7 +65,7 @@ bool PreviewSession::reloadIfChanged() {
     std::fprintf(stderr, "h7: %s changed; reloading\n", changed.c_str());
     const int64_t resumeAt = nextFrameTimeMs();
     // Numbers from the first picture on again, so reloading never runs out.
-    if (!reloadPresentation()) std::fprintf(stderr, "h7: the scene script cannot be read; nothing to show\n");
+    if (!reloadPresentationUnseen()) std::fprintf(stderr, "h7: the scene script cannot be read; nothing to show\n");
     checkAndWatch();
     seek(resumeAt);
     return true;
@@ -79,7 +80,8 @@ void PreviewSession::checkAndWatch() {
     for (const Finding& finding : lastFindings) {
         const std::string text = finding.text();
         std::fprintf(stderr, "%s\n", text.c_str());
-        console.print(text.c_str());
+        // Whole on the console, which would cut it at the window's edge.
+        for (const std::string& line : wrappedLines(text)) console.print(line.c_str());
     }
     watched.clear();
     for (const ReachedFile& reachedFile : reached) {

@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+// How often the preview looks for changed files: a save is on the picture
+// within this and the reload's own time.
+constexpr int watchIntervalMs = 100;
+
 class PreviewSession {
 public:
     explicit PreviewSession(int framesPerSecond) : framesPerSecond(framesPerSecond) {}

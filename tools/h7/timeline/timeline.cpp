@@ -7,27 +7,29 @@
 #include "platform/windows_path.h"
 #include "tools/h7/commands.h"
 #include "tools/h7/common/options.h"
+#include "tools/h7/common/script_location.h"
 #include "tools/h7/timeline/timeline_svg.h"
 
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string>
 
 namespace {
 
 constexpr const char* about =
-    "usage: h7 timeline [SCRIPT] -o FILE\n"
+    "usage: h7 timeline [-C DIR] [SCRIPT] -o FILE\n"
     "\n"
-    "Draws the scene script SCRIPT (default data/errortest.qms) as an SVG picture:\n"
+    "Draws the scene script SCRIPT (default DIR/data/errortest.qms) as an SVG picture:\n"
     "a time ruler over the waveform of data/1.mp3, one row per kind of event with\n"
     "each event's window as a bar labelled with its values (one-shot events as\n"
     "marks), the declarations beside, and every problem h7 check finds in red.\n"
-    "Hovering a bar shows its script line. File names are relative to the current\n"
-    "directory, as for the player. Exit status 1 when the script cannot be read or\n"
-    "FILE cannot be written.\n";
+    "Hovering a bar shows its script line. DIR and SCRIPT are found as for\n"
+    "h7 check; FILE is taken relative to the directory h7 was started in.\n"
+    "Exit status 1 when the script cannot be read or FILE cannot be written.\n";
 
 // The soundtrack's samples, or nothing when there is none to read.
 std::vector<int16_t> soundtrackSamples() {
@@ -43,15 +45,22 @@ std::vector<int16_t> soundtrackSamples() {
 }  // namespace
 
 int runTimeline(int argc, char** argv) {
+    const char* directory = nullptr;
     const char* scriptArgument = nullptr;
     std::string output;
-    const Option options[] = {text("-o", "FILE", "the SVG picture to write", output)};
+    const Option options[] = {
+        text("-C", "DIR", "the presentation's folder (default: as for h7 check)", directory),
+        text("-o", "FILE", "the SVG picture to write", output),
+    };
     const Command command{
         .name = "timeline", .about = about, .options = options, .argumentName = "SCRIPT", .argument = &scriptArgument};
     if (const std::optional<int> status = readArguments(command, argc, argv)) return *status;
     if (output.empty()) return usageError("timeline", "missing -o FILE");
+    output = std::filesystem::absolute(output).string();
+    const ScriptLocation location = locateScript(directory, scriptArgument);
+    if (!enterDirectory(location.folder)) return exitInputFailure;
 
-    const std::string scriptName = scriptArgument ? scriptArgument : scriptFile;
+    const std::string& scriptName = location.script;
     const std::string path = platform::resolveWindowsPath(scriptName.c_str()).path;
     const FileBytes scriptBytes = readWholeFile(path.c_str());
     if (!scriptBytes.result.ok()) {
@@ -62,7 +71,7 @@ int runTimeline(int argc, char** argv) {
     TimelinePicture picture;
     picture.scriptName = path;
     picture.script = &script;
-    checkScript(scriptName.c_str(), !scriptArgument, picture.findings);
+    checkScript(scriptName.c_str(), location.playersOwn, picture.findings);
     picture.soundtrack = soundtrackSamples();
 
     std::FILE* file = std::fopen(output.c_str(), "wb");
