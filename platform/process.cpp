@@ -1,0 +1,21 @@
+// Shared by the backends: moving a child's ownership.
+#include "platform/process.h"
+
+#include <utility>
+
+namespace platform {
+
+Process::Process(Process&& other) noexcept { *this = std::move(other); }
+
+Process& Process::operator=(Process&& other) noexcept {
+    if (this == &other) return *this;
+    release();
+    handle = std::exchange(other.handle, -1);
+    input = std::exchange(other.input, -1);
+    ended = std::exchange(other.ended, std::nullopt);
+    return *this;
+}
+
+Process::~Process() { release(); }
+
+}  // namespace platform
