@@ -1,4 +1,4 @@
-// Shared by the backends: moving a child's ownership.
+// Shared by the backends: handing a child on, and letting it go.
 #include "platform/process.h"
 
 #include <utility>
@@ -17,5 +17,17 @@ Process& Process::operator=(Process&& other) noexcept {
 }
 
 Process::~Process() { release(); }
+
+bool Process::running() const { return handle >= 0 && !ended; }
+
+void Process::release() {
+    closeInput();
+    if (running()) {
+        kill();
+        wait();
+    }
+    handle = -1;
+    ended.reset();
+}
 
 }  // namespace platform

@@ -6,7 +6,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -69,8 +68,10 @@ bool Process::start(const ProcessStart& request, std::string& failure) {
     if (request.inputPipe) std::signal(SIGPIPE, SIG_IGN);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    if (request.inputPipe) posix_spawn_file_actions_adddup2(&actions, pipeEnds[0], STDIN_FILENO);
-    else posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    if (request.inputPipe)
+        posix_spawn_file_actions_adddup2(&actions, pipeEnds[0], STDIN_FILENO);
+    else
+        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     if (!request.outputFile.empty()) {
         const int mode = O_WRONLY | O_CREAT | (request.appendOutput ? O_APPEND : O_TRUNC);
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, request.outputFile.c_str(), mode, 0644);
@@ -146,18 +147,6 @@ void Process::stop() {
 
 void Process::kill() {
     if (running()) ::kill(pid_t(handle), SIGKILL);
-}
-
-bool Process::running() const { return handle >= 0 && !ended; }
-
-void Process::release() {
-    closeInput();
-    if (running()) {
-        kill();
-        wait();
-    }
-    handle = -1;
-    ended.reset();
 }
 
 std::string thisProgramPath() {

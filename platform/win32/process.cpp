@@ -49,7 +49,8 @@ std::string environmentBlock(const std::vector<std::string>& added) {
         const std::string text = variable;
         const std::string name = text.substr(0, text.find('=', 1) + 1);
         bool replaced = false;
-        for (const std::string& addition : added) replaced = replaced || _strnicmp(addition.c_str(), name.c_str(), name.size()) == 0;
+        for (const std::string& addition : added)
+            replaced = replaced || _strnicmp(addition.c_str(), name.c_str(), name.size()) == 0;
         if (!replaced) block += text + '\0';
     }
     if (strings) FreeEnvironmentStringsA(strings);
@@ -78,8 +79,8 @@ bool Process::start(const ProcessStart& request, std::string& failure) {
     // Only the child's end is inherited.
     if (writeEnd) SetHandleInformation(writeEnd, HANDLE_FLAG_INHERIT, 0);
     HANDLE input = readEnd ? readEnd
-                           : CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING,
-                                         0, nullptr);
+                           : CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                                         OPEN_EXISTING, 0, nullptr);
     HANDLE output = nullptr;
     if (!request.outputFile.empty()) {
         output = CreateFileA(request.outputFile.c_str(), request.appendOutput ? FILE_APPEND_DATA : GENERIC_WRITE,
@@ -101,12 +102,13 @@ bool Process::start(const ProcessStart& request, std::string& failure) {
     startup.hStdOutput = output;
     startup.hStdError = output;
     std::string commandLine;
-    for (const std::string& argument : request.arguments) commandLine += (commandLine.empty() ? "" : " ") + quoted(argument);
+    for (const std::string& argument : request.arguments)
+        commandLine += (commandLine.empty() ? "" : " ") + quoted(argument);
     std::string environment = environmentBlock(request.environment);
     PROCESS_INFORMATION child{};
     const DWORD flags = request.ownGroup ? CREATE_NEW_PROCESS_GROUP : 0;
-    const BOOL started = CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, flags,
-                                        environment.data(), nullptr, &startup, &child);
+    const BOOL started = CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, flags, environment.data(),
+                                        nullptr, &startup, &child);
     const DWORD error = GetLastError();
     if (input && input != INVALID_HANDLE_VALUE) CloseHandle(input);
     if (output && output != INVALID_HANDLE_VALUE) CloseHandle(output);
@@ -145,8 +147,10 @@ std::optional<ProcessEnd> Process::poll() {
     if (ended || handle < 0) return ended;
     const HANDLE process = reinterpret_cast<HANDLE>(handle);
     DWORD code = 0;
-    if (WaitForSingleObject(process, 0) == WAIT_OBJECT_0 && GetExitCodeProcess(process, &code))
-        ended = ProcessEnd{int(code), 0};
+    if (WaitForSingleObject(process, 0) != WAIT_OBJECT_0) return ended;
+    // Its end is all that is kept of it.
+    ended = ProcessEnd{GetExitCodeProcess(process, &code) ? int(code) : 1, 0};
+    CloseHandle(process);
     return ended;
 }
 
@@ -162,19 +166,6 @@ void Process::stop() { kill(); }
 
 void Process::kill() {
     if (running()) TerminateProcess(reinterpret_cast<HANDLE>(handle), 1);
-}
-
-bool Process::running() const { return handle >= 0 && !ended; }
-
-void Process::release() {
-    closeInput();
-    if (running()) {
-        kill();
-        wait();
-    }
-    if (handle >= 0) CloseHandle(reinterpret_cast<HANDLE>(handle));
-    handle = -1;
-    ended.reset();
 }
 
 std::string thisProgramPath() {
@@ -207,7 +198,8 @@ std::string createUnique(const std::string& prefix, std::string& failure, Make m
 
 std::string createUniqueFile(const std::string& prefix, std::string& failure) {
     return createUnique(prefix, failure, [](const std::string& path) {
-        const HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        const HANDLE file =
+            CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file == INVALID_HANDLE_VALUE) return false;
         CloseHandle(file);
         return true;
@@ -215,7 +207,8 @@ std::string createUniqueFile(const std::string& prefix, std::string& failure) {
 }
 
 std::string createUniqueFolder(const std::string& prefix, std::string& failure) {
-    return createUnique(prefix, failure, [](const std::string& path) { return CreateDirectoryA(path.c_str(), nullptr) != 0; });
+    return createUnique(prefix, failure,
+                        [](const std::string& path) { return CreateDirectoryA(path.c_str(), nullptr) != 0; });
 }
 
 IsolatedResult runIsolated(const IsolationLimits&, const std::function<int()>&) {

@@ -31,12 +31,10 @@ const fs::path sourceRoot = HELIX7_SOURCE_DIR;
 
 class PreviewSavingTest : public GlTest {};
 
+// The sky of `colour` ("R G B") over world 0 (the same show as the session test's).
 std::string script(const char* colour) {
-    return std::string("createScene 0 data/scene.h7w\n"
-                       "createColorRGB 0 : ") + colour + "\n"
-                       "useCamera 0 0 0\n"
-                       "playScene 0 0 10\n"
-                       "colorScreen 0 0.4 0 10\n";
+    return "createScene 0 data/scene.h7w\ncreateColorRGB 0 : " + std::string(colour) +
+           "\nuseCamera 0 0 0\nplayScene 0 0 10\ncolorScreen 0 0.4 0 10\n";
 }
 
 std::string bytesOf(const fs::path& path) {
@@ -92,10 +90,12 @@ TEST_F(PreviewSavingTest, EveryFrameShowsTheLastGoodPresentationOrTheNewOneWhich
     const std::string blue = script("0 0 255");
     const std::vector<SavingCase> cases = {
         {"in place, the world",
-         {{"the first half of the new world", [&](const fs::path& data) { writeLater(data / "scene.h7w", tunnel.substr(0, tunnel.size() / 2)); }, false},
+         {{"the first half of the new world",
+           [&](const fs::path& data) { writeLater(data / "scene.h7w", tunnel.substr(0, tunnel.size() / 2)); }, false},
           {"the whole new world", [&](const fs::path& data) { writeLater(data / "scene.h7w", tunnel); }, true}}},
         {"in place, the script",
-         {{"the script cut inside a line", [&](const fs::path& data) { writeLater(data / "errortest.qms", blue.substr(0, blue.size() - 9)); }, false},
+         {{"the script cut inside a line",
+           [&](const fs::path& data) { writeLater(data / "errortest.qms", blue.substr(0, blue.size() - 9)); }, false},
           {"the whole script", [&](const fs::path& data) { writeLater(data / "errortest.qms", blue); }, true}}},
         {"renamed over",
          {{"the new world renamed over the old",
@@ -139,7 +139,8 @@ TEST_F(PreviewSavingTest, AScriptLineWithAProblemStillReloads) {
     writeLater(fs::path(dir) / "data/errortest.qms", script("0 0 255") + "fadeScene 0 0 1\n");
     EXPECT_TRUE(session.reloadIfChanged());
     ASSERT_FALSE(session.findings().empty());
-    EXPECT_EQ(session.findings().back().text(), "data/errortest.qms:6: unknown keyword 'fadeScene'; the line is ignored");
+    EXPECT_EQ(session.findings().back().text(),
+              "data/errortest.qms:6: unknown keyword 'fadeScene'; the line is ignored");
 }
 
 // Loads and draws a tiny presentation again and again; the bytes held after
@@ -163,8 +164,8 @@ TEST_F(PreviewSavingTest, AThousandReloadsLeaveNothingBehind) {
         if (reload == 100) heldAfterWarmUp = __sanitizer_get_current_allocated_bytes();
     }
     const size_t held = __sanitizer_get_current_allocated_bytes();
-    EXPECT_LT(held, heldAfterWarmUp + 64 * 1024) << "bytes held grew by " << (held - heldAfterWarmUp)
-                                                  << " over 900 reloads";
+    EXPECT_LT(held, heldAfterWarmUp + 64 * 1024)
+        << "bytes held grew by " << (held - heldAfterWarmUp) << " over 900 reloads";
     EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0) << "LeakSanitizer reported a leak (above)";
 #endif
 }

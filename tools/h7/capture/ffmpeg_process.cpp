@@ -7,7 +7,9 @@
 
 // Without -xerror ffmpeg ends with status 0 when the file's end cannot be
 // written (a full disk), and the broken video would be taken.
-std::vector<std::string> ffmpegCommand() { return {"ffmpeg", "-hide_banner", "-loglevel", "error", "-nostdin", "-xerror", "-y"}; }
+std::vector<std::string> ffmpegCommand() {
+    return {"ffmpeg", "-hide_banner", "-loglevel", "error", "-nostdin", "-xerror", "-y"};
+}
 
 void addSoundArguments(std::vector<std::string>& arguments, int rate, const std::string& soundFile) {
     const char* samples = std::endian::native == std::endian::little ? "s16le" : "s16be";

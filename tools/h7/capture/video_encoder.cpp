@@ -12,8 +12,8 @@ bool hasSound(const VideoRequest& r) { return r.soundtrack && !r.soundtrack->emp
 std::vector<std::string> ffmpegArguments(const VideoRequest& r, const std::string& soundFile) {
     const std::string size = std::to_string(r.width) + "x" + std::to_string(r.height);
     std::vector<std::string> args = ffmpegCommand();
-    args.insert(args.end(), {"-f", "rawvideo", "-pix_fmt", "rgb24", "-s", size,
-                                     "-framerate", std::to_string(r.framesPerSecond), "-i", "pipe:0"});
+    args.insert(args.end(), {"-f", "rawvideo", "-pix_fmt", "rgb24", "-s", size, "-framerate",
+                             std::to_string(r.framesPerSecond), "-i", "pipe:0"});
     if (hasSound(r)) addSoundArguments(args, r.soundRate, soundFile);
     // The frames come as OpenGL reads them, bottom row first: vflip only
     // turns the rows' order around in the scaler's view, without a copy.

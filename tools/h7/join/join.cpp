@@ -19,7 +19,8 @@ std::string chunkList(const std::vector<std::string>& chunks) {
     std::string list;
     for (const std::string& chunk : chunks) {
         std::string quoted;
-        for (char c : std::filesystem::absolute(chunk).string()) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        for (char c : std::filesystem::absolute(chunk).string())
+            quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
         list += "file '" + quoted + "'\n";
     }
     return list;
@@ -43,8 +44,8 @@ bool joinChunks(const JoinRequest& request) {
             return false;
         }
     std::string failure;
-    TemporaryFile list{platform::createUniqueFile((std::filesystem::temp_directory_path() / "h7-join-").string(),
-                                                  failure)};
+    TemporaryFile list{
+        platform::createUniqueFile((std::filesystem::temp_directory_path() / "h7-join-").string(), failure)};
     if (list.path.empty() || !platform::writeWholeFile(list.path.c_str(), {chunkList(request.chunkFiles)}, failure)) {
         std::fprintf(stderr, "h7: cannot write the list of chunks for %s: %s\n", request.outputFile.c_str(),
                      failure.c_str());
