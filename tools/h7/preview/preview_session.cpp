@@ -61,14 +61,14 @@ int64_t PreviewSession::shownTimeMs() const { return frameTimeMs(std::max<int64_
 
 bool PreviewSession::reloadIfChanged() {
     const std::string changed = changedFile();
-    if (changed.empty() || changed == heldFor) return false;
+    if (changed.empty() || watchedStamps() == heldFor) return false;
     // An editor saves in place, by renaming, or by deleting and writing anew:
     // between two looks a file may be missing or half there. What is shown
     // stays until the presentation on disk is whole again.
     if (const std::string broken = brokenFile(); !broken.empty()) {
         std::fprintf(stderr, "h7: %s; showing the last good presentation until it is whole\n", broken.c_str());
         console.print(broken.c_str());
-        heldFor = changed;
+        heldFor = watchedStamps();
         return false;
     }
     heldFor.clear();
@@ -105,19 +105,27 @@ void PreviewSession::checkAndWatch() {
     }
 }
 
-// The changed files with their stamps, so that a held change is looked at
-// again only when a file changes once more.
 std::string PreviewSession::changedFile() const {
-    std::string changed;
     for (const WatchedFile& file : watched) {
         std::filesystem::file_time_type written;
         uintmax_t size = 0;
         stat(file.path, written, size);
-        if (written != file.written || size != file.size)
-            changed += file.path + " " + std::to_string(written.time_since_epoch().count()) + " " +
-                       std::to_string(size) + "\n";
+        if (written != file.written || size != file.size) return file.path;
     }
-    return changed;
+    return {};
+}
+
+// The watched files' times and sizes now, so that a change held back is
+// looked at again only when a file changes once more.
+std::string PreviewSession::watchedStamps() const {
+    std::string stamps;
+    for (const WatchedFile& file : watched) {
+        std::filesystem::file_time_type written;
+        uintmax_t size = 0;
+        stat(file.path, written, size);
+        stamps += std::to_string(written.time_since_epoch().count()) + " " + std::to_string(size) + "\n";
+    }
+    return stamps;
 }
 
 // Why the presentation on disk is not whole, or empty when it is: its script

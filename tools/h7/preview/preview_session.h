@@ -52,6 +52,7 @@ private:
 
     void checkAndWatch();
     std::string changedFile() const;
+    std::string watchedStamps() const;
     std::string brokenFile() const;
 
     int framesPerSecond;
@@ -59,5 +60,5 @@ private:
     std::vector<WatchedFile> watched;
     std::vector<Finding> lastFindings;
     bool scriptEndedLine = true;  // the script last loaded ended with a line feed
-    std::string heldFor;          // the change held back as not whole
+    std::string heldFor;          // watchedStamps() of the change held back as not whole
 };
