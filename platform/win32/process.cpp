@@ -102,8 +102,10 @@ bool Process::start(const ProcessStart& request, std::string& failure) {
     startup.hStdOutput = output;
     startup.hStdError = output;
     std::string commandLine;
-    for (const std::string& argument : request.arguments)
-        commandLine += (commandLine.empty() ? "" : " ") + quoted(argument);
+    for (const std::string& argument : request.arguments) {
+        if (!commandLine.empty()) commandLine += ' ';
+        commandLine += quoted(argument);
+    }
     std::string environment = environmentBlock(request.environment);
     PROCESS_INFORMATION child{};
     const DWORD flags = request.ownGroup ? CREATE_NEW_PROCESS_GROUP : 0;
