@@ -3,6 +3,7 @@
 // look at the files catches on the way, the picture is the last good
 // presentation's or the new one's, never a broken one's; and a thousand
 // reloads leave nothing behind.
+#include "platform/gl.h"
 #include "support/frame_bytes.h"
 #include "support/gl_test.h"
 #include "support/mp3_fixture.h"
@@ -19,8 +20,8 @@
 #include <vector>
 
 #ifdef __SANITIZE_ADDRESS__
-#include <sanitizer/allocator_interface.h>
-#include <sanitizer/lsan_interface.h>
+// The bytes the sanitizer's allocator holds for the program now.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace {
@@ -31,10 +32,10 @@ const fs::path sourceRoot = HELIX7_SOURCE_DIR;
 
 class PreviewSavingTest : public GlTest {};
 
-// The sky of `colour` ("R G B") over world 0 (the same show as the session test's).
-std::string script(const char* colour) {
-    return "createScene 0 data/scene.h7w\ncreateColorRGB 0 : " + std::string(colour) +
-           "\nuseCamera 0 0 0\nplayScene 0 0 10\ncolorScreen 0 0.4 0 10\n";
+// World 0 played from `start` seconds on (the session test's show).
+std::string script(const char* start) {
+    return "createScene 0 data/scene.h7w\ncreateColorRGB 0 : 255 0 0\nuseCamera 0 0 0\nplayScene 0 " +
+           std::string(start) + " 10\ncolorScreen 0 0.4 0 10\n";
 }
 
 std::string bytesOf(const fs::path& path) {
@@ -66,7 +67,7 @@ std::string galleryShow(const std::string& name) {
     const std::string dir = makeDataDirectory(name);
     fs::copy_file(sourceRoot / "data/worlds/gallery.h7w", dir + "/data/scene.h7w");
     fs::copy(sourceRoot / "data/textures", dir + "/data/textures");
-    writeText(dir + "/data/errortest.qms", script("255 0 0"));
+    writeText(dir + "/data/errortest.qms", script("0"));
     fs::current_path(dir);
     return dir;
 }
@@ -87,7 +88,7 @@ FrameBytes freshFrameAt2000() {
 
 TEST_F(PreviewSavingTest, EveryFrameShowsTheLastGoodPresentationOrTheNewOneWhicheverWayItIsSaved) {
     const std::string tunnel = bytesOf(sourceRoot / "data/worlds/tunnel.h7w");
-    const std::string blue = script("0 0 255");
+    const std::string later = script("5");
     const std::vector<SavingCase> cases = {
         {"in place, the world",
          {{"the first half of the new world",
@@ -95,8 +96,8 @@ TEST_F(PreviewSavingTest, EveryFrameShowsTheLastGoodPresentationOrTheNewOneWhich
           {"the whole new world", [&](const fs::path& data) { writeLater(data / "scene.h7w", tunnel); }, true}}},
         {"in place, the script",
          {{"the script cut inside a line",
-           [&](const fs::path& data) { writeLater(data / "errortest.qms", blue.substr(0, blue.size() - 9)); }, false},
-          {"the whole script", [&](const fs::path& data) { writeLater(data / "errortest.qms", blue); }, true}}},
+           [&](const fs::path& data) { writeLater(data / "errortest.qms", later.substr(0, later.size() - 4)); }, false},
+          {"the whole script", [&](const fs::path& data) { writeLater(data / "errortest.qms", later); }, true}}},
         {"renamed over",
          {{"the new world renamed over the old",
            [&](const fs::path& data) {
@@ -107,7 +108,7 @@ TEST_F(PreviewSavingTest, EveryFrameShowsTheLastGoodPresentationOrTheNewOneWhich
         {"deleted, then written",
          {{"the script deleted", [](const fs::path& data) { fs::remove(data / "errortest.qms"); }, false},
           {"an empty script", [](const fs::path& data) { writeLater(data / "errortest.qms", ""); }, false},
-          {"the whole script", [&](const fs::path& data) { writeLater(data / "errortest.qms", blue); }, true}}},
+          {"the whole script", [&](const fs::path& data) { writeLater(data / "errortest.qms", later); }, true}}},
     };
     for (const SavingCase& c : cases) {
         const std::string dir = galleryShow("preview-saving");
@@ -136,16 +137,16 @@ TEST_F(PreviewSavingTest, AScriptLineWithAProblemStillReloads) {
     const std::string dir = galleryShow("preview-saving-problem");
     PreviewSession session(20);
     ASSERT_TRUE(session.load());
-    writeLater(fs::path(dir) / "data/errortest.qms", script("0 0 255") + "fadeScene 0 0 1\n");
+    writeLater(fs::path(dir) / "data/errortest.qms", script("5") + "fadeScene 0 0 1\n");
     EXPECT_TRUE(session.reloadIfChanged());
     ASSERT_FALSE(session.findings().empty());
     EXPECT_EQ(session.findings().back().text(),
               "data/errortest.qms:6: unknown keyword 'fadeScene'; the line is ignored");
 }
 
-// Loads and draws a tiny presentation again and again; the bytes held after
+// Loads and draws a tiny presentation again and again: the bytes held after
 // the first hundred reloads stay what they are through the next nine
-// hundred, and LeakSanitizer finds nothing unreachable.
+// hundred (LeakSanitizer looks for unreachable blocks as the test ends).
 TEST_F(PreviewSavingTest, AThousandReloadsLeaveNothingBehind) {
 #ifndef __SANITIZE_ADDRESS__
     GTEST_SKIP() << "the sanitizer build counts the bytes held";
@@ -161,12 +162,13 @@ TEST_F(PreviewSavingTest, AThousandReloadsLeaveNothingBehind) {
         writeLater(scriptPath, "createColorRGB 0 : " + std::to_string(reload % 256) + " 0 0\ncolorScreen 0 0 0 10\n");
         ASSERT_TRUE(session.reloadIfChanged()) << "reload " << reload;
         session.drawNextFrame();
+        // As presenting the frame would: the driver lets go of what it queued.
+        glFinish();
         if (reload == 100) heldAfterWarmUp = __sanitizer_get_current_allocated_bytes();
     }
     const size_t held = __sanitizer_get_current_allocated_bytes();
     EXPECT_LT(held, heldAfterWarmUp + 64 * 1024)
         << "bytes held grew by " << (held - heldAfterWarmUp) << " over 900 reloads";
-    EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0) << "LeakSanitizer reported a leak (above)";
 #endif
 }
 
