@@ -16,7 +16,6 @@ std::string ppmHeader(int width, int height) {
     return "P6\n" + std::to_string(width) + " " + std::to_string(height) + "\n255\n";
 }
 
-void writePpmHeader(std::FILE* file, int width, int height) { std::fputs(ppmHeader(width, height).c_str(), file); }
 
 void readFrameBottomRowFirst(unsigned char* rgb, int width, int height) {
     // Rows are packed without padding: under the default alignment of 4 a row

@@ -14,7 +14,6 @@ void saveScreenshot();
 // The pieces of a screenshot, shared with the offline capture.
 // "P6", the size and the maximum value 255, each ending in a line feed.
 std::string ppmHeader(int width, int height);
-void writePpmHeader(std::FILE* file, int width, int height);
 // Reads width x height RGB pixels from the current read buffer into `rgb`
 // (width x height x 3 bytes), top row first.
 void readFrame(unsigned char* rgb, int width, int height);

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Faults of the world around the programs while they run, one row each: a full
 # disk (tests/faults/fault_inject.c fails writes with ENOSPC after a number of
-# bytes), a read-only presentation folder, a file that cannot be opened. Each
-# row checks the message, the exit status and that every file written before
-# the fault is whole and no partial file is left.
+# bytes), a read-only presentation folder, a file that cannot be opened, an
+# ffmpeg that is missing, fails or is killed. Each row checks the message, the
+# exit status and that every file written before the fault is whole and no
+# partial file is left.
 # Usage: faults.sh HELIX7 H7 FAULT_INJECT_LIBRARY (run inside xvfb-run)
 set -uo pipefail
 player=$(realpath "$1")
@@ -142,6 +143,133 @@ display_goes_away() {  # display_goes_away NAME PROGRAM ARGUMENTS...
     grep -q "the X display went away" "$log" || fail "no message"
 }
 
+# Runs h7 (or another program) with the fault library, under the variables
+# given first (NAME=VALUE...); it must end within 120 s with STATUS. Its
+# output is in $log.
+ends_with() {  # ends_with STATUS [NAME=VALUE...] PROGRAM ARGUMENTS...
+    local expected=$1 status
+    shift
+    timeout 120 env LD_PRELOAD="$inject" "$@" >"$log" 2>&1
+    status=$?
+    [ "$status" -ne 124 ] || { fail "still running after 120 s"; return 1; }
+    [ "$status" -eq "$expected" ] || { fail "exit status $status, expected $expected"; return 1; }
+}
+
+said() { grep -qF -- "$1" "$log" || fail "no message: $1"; }
+
+no_partial_file_in() {  # no_partial_file_in FOLDER
+    local left
+    left=$(find "$1" -name '*.part*')
+    [ -z "$left" ] || fail "partial files left: $left"
+}
+
+small_capture=(capture --size 320x240 --fps 10 --to 2000)
+frame_bytes=$((15 + 320 * 240 * 3))
+
+# The disk fills while the third frame is written: the two before are whole,
+# the third is not there at all.
+frames_on_a_full_disk() {
+    enter_fresh_show || return 1
+    ends_with 1 FAULT_WRITE_LIMIT=$((2 * frame_bytes + 1000)) "$h7" "${small_capture[@]}" --frames frames || return 1
+    said "h7: cannot write $PWD/frames/0000200.ppm: No space left on device" || return 1
+    [ "$(echo $(ls frames))" = "0000000.ppm 0000100.ppm" ] || { fail "frames written: $(ls frames)"; return 1; }
+    for frame in frames/*; do
+        [ "$(stat -c %s "$frame")" -eq "$frame_bytes" ] || { fail "$frame is not whole"; return 1; }
+    done
+    no_partial_file_in .
+}
+
+# A video that cannot be written whole (ffmpeg's writes fail, or ffmpeg is
+# missing, ends early or is killed) leaves the earlier video of that name as
+# it was and no part of the new one.
+video_fails_with() {  # video_fails_with MESSAGE [NAME=VALUE...]
+    local message=$1
+    shift
+    enter_fresh_show || return 1
+    echo "an earlier video" >video.mp4
+    ends_with 1 "$@" "$h7" "${small_capture[@]}" --video video.mp4 || return 1
+    said "${message//VIDEO/$PWD/video.mp4}" || return 1
+    [ "$(cat video.mp4)" = "an earlier video" ] || { fail "the earlier video was changed"; return 1; }
+    no_partial_file_in .
+}
+
+# A folder holding only an ffmpeg that runs SCRIPT.
+fake_ffmpeg() {  # fake_ffmpeg SCRIPT
+    mkdir -p "$workdir/fake" && printf '#!/bin/sh\n%s\n' "$1" >"$workdir/fake/ffmpeg" && chmod +x "$workdir/fake/ffmpeg"
+    echo "$workdir/fake"
+}
+
+# ffmpeg is killed from outside while it encodes: h7 ends at once with a
+# message saying so, and leaves no part of the video.
+ffmpeg_killed() {
+    local encoder status
+    enter_fresh_show || return 1
+    "$h7" capture --size 320x240 --fps 10 --to 600000 --video video.mp4 >"$log" 2>&1 &
+    pid=$!
+    encoder=$(wait_for_output pgrep -P "$pid" ffmpeg) || { fail "no ffmpeg started"; return 1; }
+    sleep 1
+    kill -KILL "$encoder"
+    for _ in $(seq 300); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    kill -0 "$pid" 2>/dev/null && { kill -9 "$pid"; fail "still running 30 s after ffmpeg was killed"; return 1; }
+    wait "$pid"; status=$?
+    pid=
+    [ "$status" -eq 1 ] || { fail "exit status $status, expected 1"; return 1; }
+    said "h7: ffmpeg stopped taking frames for $PWD/video.mp4" || return 1
+    said "h7: ffmpeg could not write $PWD/video.mp4 (killed by signal 9 (Killed))" || return 1
+    [ ! -e video.mp4 ] || { fail "a video was left"; return 1; }
+    no_partial_file_in .
+}
+
+# A model with one textured triangle: OBJ, MTL and a PNG.
+make_model() {
+    mkdir -p "$workdir/model" && cd "$workdir/model" || return 1
+    ffmpeg -loglevel error -f lavfi -i color=red:s=64x64 -frames:v 1 -y red.png || return 1
+    printf 'newmtl red\nKd 1 1 1\nmap_Kd red.png\n' >cube.mtl
+    printf 'mtllib cube.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvt 1 0\nvt 0 1\nusemtl red\nf 1/1 2/2 3/3\n' >cube.obj
+    cd - >/dev/null
+}
+
+# The disk fills after the texture's JPEG: the JPEG is whole (the bytes of an
+# import without the fault), the world is not written and an earlier world
+# of that name stays as it was.
+import_on_a_full_disk() {
+    local texture_bytes
+    enter_fresh_show && make_model || return 1
+    ends_with 0 "$h7" world import "$workdir/model/cube.obj" -o data/whole.wld || return 1
+    texture_bytes=$(stat -c %s data/whole_red.jpg)
+    echo "an earlier world" >data/cube.wld
+    ends_with 1 FAULT_WRITE_LIMIT="$texture_bytes" "$h7" world import "$workdir/model/cube.obj" -o data/cube.wld || return 1
+    said "h7: cannot write data/cube.wld: No space left on device" || return 1
+    cmp -s data/whole_red.jpg data/cube_red.jpg || { fail "the texture is not whole"; return 1; }
+    [ "$(cat data/cube.wld)" = "an earlier world" ] || { fail "the earlier world was changed"; return 1; }
+    no_partial_file_in .
+}
+
+# The disk is full as the texture is written: the import says why the
+# material goes without it, writes no part of it, and fails on the world.
+import_texture_on_a_full_disk() {
+    enter_fresh_show && make_model || return 1
+    ends_with 1 FAULT_WRITE_LIMIT=0 "$h7" world import "$workdir/model/cube.obj" -o data/cube.wld || return 1
+    said "cannot be written as data/cube_red.jpg: No space left on device" || return 1
+    said "h7: cannot write data/cube.wld: No space left on device" || return 1
+    [ -z "$(ls data/cube* 2>/dev/null)" ] || { fail "files left: $(ls data/cube*)"; return 1; }
+    no_partial_file_in .
+}
+
+# h7 pack on a full disk, as the archive is written (LIMIT 100) or as the
+# check captures the unpacked presentation (a frame is more than LIMIT): an
+# earlier archive of that name stays as it was, and no part of the new one.
+pack_on_a_full_disk() {  # pack_on_a_full_disk LIMIT MESSAGE
+    enter_fresh_show || return 1
+    echo "an earlier archive" >show.zip
+    ends_with 1 FAULT_WRITE_LIMIT="$1" "$h7" pack --force -o show.zip --windows-player none --linux-player none \
+        --web-player none || return 1
+    said "${2//ARCHIVE/$PWD/show.zip}" || return 1
+    said "No space left on device" || return 1
+    [ "$(cat show.zip)" = "an earlier archive" ] || { fail "the earlier archive was changed"; return 1; }
+    no_partial_file_in .
+}
+
 check "a full disk: the screenshot before it whole, the failed one absent and said" screenshot_on_a_full_disk
 check "a read-only folder: playing works, a screenshot fails with a message" screenshot_in_a_read_only_folder
 
@@ -150,6 +278,21 @@ check "the display goes away under the player: status 1 within a second, said" \
     display_goes_away helix7 "$player" --window
 check "the display goes away under h7 preview: status 1 within a second, said" \
     display_goes_away "h7 preview" "$h7" preview
+
+check "a full disk under h7 capture --frames: the frames before whole, no part of the next" frames_on_a_full_disk
+check "a full disk under h7 capture --video: ffmpeg's failure said, the earlier video kept" \
+    video_fails_with "h7: ffmpeg could not write VIDEO (exit status 1)" FAULT_WRITE_LIMIT=1000
+check "no ffmpeg: said at once, the earlier video kept" \
+    video_fails_with "h7: cannot run ffmpeg for VIDEO: No such file or directory" PATH="$workdir/no-programs"
+check "ffmpeg ends early: its status said, the earlier video kept" \
+    video_fails_with "h7: ffmpeg could not write VIDEO (exit status 3)" PATH="$(fake_ffmpeg 'exit 3')"
+check "ffmpeg killed during a capture: h7 ends at once, said, no video left" ffmpeg_killed
+check "a full disk under h7 world import: the texture before whole, the earlier world kept" import_on_a_full_disk
+check "a full disk as the import writes a texture: said, no part of it" import_texture_on_a_full_disk
+check "a full disk as h7 pack writes the archive: said, the earlier archive kept" \
+    pack_on_a_full_disk 100 "h7 pack: cannot write ARCHIVE: No space left on device"
+check "a full disk as h7 pack checks the archive: said, the earlier archive kept" \
+    pack_on_a_full_disk 300000 "h7 pack: the archive failed its check, nothing written"
 
 echo "$passes passed, $failures failed"
 [ "$failures" -eq 0 ]

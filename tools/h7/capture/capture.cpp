@@ -22,6 +22,7 @@
 #include "media/screenshot.h"
 #include "media/soundtrack_file.h"
 #include "platform/end_signals.h"
+#include "platform/file_write.h"
 #include "script/timeline.h"
 #include "text/console.h"
 #include "tools/h7/capture/capture_jobs.h"
@@ -41,7 +42,6 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -260,26 +260,20 @@ private:
     size_t nextAt = 0;
 };
 
+// Written whole under a temporary name, so that a failure leaves no part of it.
 bool writePpm(const std::string& directory, int64_t timeMs, const unsigned char* rgb, int width, int height) {
     char name[32];
     std::snprintf(name, sizeof name, "/%07" PRId64 ".ppm", timeMs);
     const std::string path = directory + name;
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) {
-        std::fprintf(stderr, "h7: cannot write %s: %s\n", path.c_str(), std::strerror(errno));
-        return false;
-    }
-    writePpmHeader(file, width, height);
     // The rows come bottom first, as OpenGL reads them; the file starts at the top.
     const size_t rowBytes = size_t(width) * 3;
-    bool written = true;
-    for (int row = height - 1; written && row >= 0; --row)
-        written = std::fwrite(rgb + size_t(row) * rowBytes, 1, rowBytes, file) == rowBytes;
-    if (std::fclose(file) != 0 || !written) {
-        std::fprintf(stderr, "h7: cannot write %s: %s\n", path.c_str(), std::strerror(errno));
-        return false;
-    }
-    return true;
+    std::string pixels(rowBytes * size_t(height), '\0');
+    for (int row = 0; row < height; ++row)
+        std::memcpy(pixels.data() + size_t(height - 1 - row) * rowBytes, rgb + size_t(row) * rowBytes, rowBytes);
+    std::string reason;
+    if (platform::writeWholeFile(path.c_str(), {ppmHeader(width, height), pixels}, reason)) return true;
+    std::fprintf(stderr, "h7: cannot write %s: %s\n", path.c_str(), reason.c_str());
+    return false;
 }
 
 struct Outputs {
@@ -324,11 +318,7 @@ CaptureEnd captureFrames(const CaptureOptions& options, FrameSoundtrack& soundtr
     FramePipeline pipeline(width, height, [&](const unsigned char* rgb, int64_t timeMs) {
         if (!options.framesDirectory.empty() && !writePpm(options.framesDirectory, timeMs, rgb, width, height))
             return false;
-        if (outputs.videoStarted && !outputs.video.addFrame(rgb)) {
-            std::fprintf(stderr, "h7: ffmpeg stopped taking frames for %s\n", options.videoFile.c_str());
-            return false;
-        }
-        return true;
+        return !outputs.videoStarted || outputs.video.addFrame(rgb);
     });
     FrameSelection selection(options);
     ProgressLine progress(options.toMs, options.framesPerSecond);
@@ -413,10 +403,8 @@ int runCapture(int argc, char** argv) {
         openOutputs(options, soundtrack, outputs) ? captureFrames(options, soundtrack, outputs) : CaptureEnd::writeFailed;
     bool written = end != CaptureEnd::writeFailed;
     if (end == CaptureEnd::done) tellShowEnd(options, timeline.show.endMs);
-    if (outputs.videoStarted && !outputs.video.finish()) {
-        std::fprintf(stderr, "h7: ffmpeg could not write %s\n", options.videoFile.c_str());
-        written = false;
-    }
+    // A video that lost frames or whose frames' files failed is left out whole.
+    if (outputs.videoStarted && !outputs.video.finish(written)) written = false;
     if (consoleRecord && std::fclose(consoleRecord) != 0) {
         std::fprintf(stderr, "h7: cannot write %s: %s\n", options.consoleFile.c_str(), std::strerror(errno));
         written = false;

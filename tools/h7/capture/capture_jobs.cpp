@@ -3,17 +3,15 @@
 #include "media/frame_soundtrack.h"
 #include "media/soundtrack_file.h"
 #include "platform/end_signals.h"
+#include "platform/process.h"
 #include "tools/h7/capture/work_queue.h"
 #include "tools/h7/commands.h"
 #include "tools/h7/join/join.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cinttypes>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
-#include <stdlib.h>
 #include <thread>
 
 namespace {
@@ -22,8 +20,8 @@ namespace {
 QueuedCommand chunkCommand(const ChunkedCapture& capture, const std::string& chunkDirectory, int64_t chunk) {
     const std::string size = std::to_string(capture.size.width) + "x" + std::to_string(capture.size.height);
     QueuedCommand command;
-    command.arguments = {"/proc/self/exe", "capture", "-C", std::filesystem::absolute(capture.directory).string(),
-                         "--size", size, "--fps", std::to_string(capture.framesPerSecond),
+    command.arguments = {platform::thisProgramPath(), "capture",
+                         "-C", std::filesystem::absolute(capture.directory).string(), "--size", size, "--fps", std::to_string(capture.framesPerSecond),
                          "--from", std::to_string(capture.span.fromMs), "--to", std::to_string(capture.span.toMs),
                          "--chunk", std::to_string(chunk), "--chunk-length", std::to_string(capture.chunkSeconds),
                          "--video", chunkFileName(chunkDirectory, chunk)};
@@ -48,9 +46,11 @@ bool join(const ChunkedCapture& capture, const std::string& chunkDirectory, int6
 int runCaptureJobs(const ChunkedCapture& capture) {
     const int64_t lengthMs = int64_t(capture.chunkSeconds) * 1000;
     const int64_t count = chunkCount(capture.span, lengthMs);
-    std::string chunkDirectory = capture.videoFile + ".chunks-XXXXXX";
-    if (!mkdtemp(chunkDirectory.data())) {
-        std::fprintf(stderr, "h7: cannot create %s: %s\n", chunkDirectory.c_str(), std::strerror(errno));
+    std::string failure;
+    const std::string chunkDirectory = platform::createUniqueFolder(capture.videoFile + ".chunks-", failure);
+    if (chunkDirectory.empty()) {
+        std::fprintf(stderr, "h7: cannot create a folder for the chunks beside %s: %s\n", capture.videoFile.c_str(),
+                     failure.c_str());
         return exitInputFailure;
     }
     std::vector<QueuedCommand> commands;

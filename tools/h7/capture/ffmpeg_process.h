@@ -1,21 +1,31 @@
 // ffmpeg as a child process of h7: started with its arguments, fed raw
-// frames on its standard input and raw sound on descriptor 3, and waited for.
+// frames on its standard input, and waited for. The video it writes goes to a
+// partial name first and takes its own name only once ffmpeg has finished it.
 #pragma once
-#include <cstdint>
+#include "platform/process.h"
+
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
-// The arguments, after the picture's input, that add the sound: interleaved
-// 16-bit stereo at `rate` read from descriptor 3 (the `sound` given to
-// startFfmpeg), encoded as AAC, which MP4 players take everywhere, and
-// mapped beside the first input's pictures.
-void addSoundArguments(std::vector<std::string>& arguments, int rate);
+// "ffmpeg" and the arguments every run takes: quiet but for errors, and an
+// error writing the file's end gives a failing exit status.
+std::vector<std::string> ffmpegCommand();
 
-// Starts ffmpeg with `arguments` (the first being "ffmpeg"); `input` becomes
-// its standard input and `sound` descriptor 3, either -1 for none. The
-// caller keeps and closes its descriptors. -1 after a message naming
+// The arguments, after the picture's input, that add the sound: interleaved
+// 16-bit stereo at `rate` read from `soundFile`, encoded as AAC, which MP4
+// players take everywhere, and mapped beside the first input's pictures.
+void addSoundArguments(std::vector<std::string>& arguments, int rate, const std::string& soundFile);
+
+// "NAME.part.EXT" beside `fileName`: the extension still chooses the container.
+std::string partialVideoName(const std::string& fileName);
+
+// Starts ffmpeg with `arguments` (the first being "ffmpeg"), with a pipe to
+// its standard input when `framesOnInput`. False after a message naming
 // `output` on standard error.
-pid_t startFfmpeg(const std::vector<std::string>& arguments, int input, int sound, const std::string& output);
-// Waits for the child; true when it ended with status 0.
-bool ffmpegSucceeded(pid_t child);
+bool startFfmpeg(platform::Process& ffmpeg, const std::vector<std::string>& arguments, bool framesOnInput,
+                 const std::string& output);
+
+// Waits for ffmpeg. When it succeeded and `written` holds, the partial video
+// becomes `output`; otherwise it is removed, after a message that says how
+// ffmpeg ended. True when `output` was written.
+bool finishVideo(platform::Process& ffmpeg, bool written, const std::string& output);

@@ -1,11 +1,12 @@
 #include "tools/h7/capture/progress_line.h"
 
+#include "platform/process.h"
+
 #include <cinttypes>
 #include <cstdio>
-#include <unistd.h>
 
 ProgressLine::ProgressLine(int64_t lastMs, int framesPerSecond)
-    : lastMs(lastMs), framesPerSecond(framesPerSecond), terminal(isatty(STDERR_FILENO)) {}
+    : lastMs(lastMs), framesPerSecond(framesPerSecond), terminal(platform::standardErrorIsTerminal()) {}
 
 void ProgressLine::print(int64_t frame, int64_t timeMs, bool last) {
     const double elapsed = std::chrono::duration<double>(Clock::now() - started).count();

@@ -1,26 +1,33 @@
 #include "tools/h7/capture/sound_piece.h"
 
-#include <algorithm>
-#include <cstdio>
-#include <unistd.h>
+#include "platform/process.h"
 
-int writeSoundPiece(const std::vector<int16_t>& samples, int rate, int64_t fromMs, int64_t toMs) {
-    std::FILE* file = std::tmpfile();
-    if (!file) return -1;
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+bool SoundPiece::write(const std::vector<int16_t>& samples, int rate, int64_t fromMs, int64_t toMs,
+                       std::string& failure) {
+    file.path = platform::createUniqueFile((std::filesystem::temp_directory_path() / "h7-sound-").string(), failure);
+    if (file.path.empty()) return false;
+    std::FILE* out = std::fopen(file.path.c_str(), "wb");
+    bool written = out != nullptr;
+    int error = written ? 0 : errno;
     const int64_t trackFrames = int64_t(samples.size() / 2);
     const int64_t last = toMs * rate / 1000;
-    bool written = true;
     for (int64_t frame = fromMs * rate / 1000; written && frame < last;) {
         const int64_t at = frame % trackFrames;
         const size_t count = size_t(std::min(last - frame, trackFrames - at));
-        written = std::fwrite(samples.data() + at * 2, 4, count, file) == count;
+        written = std::fwrite(samples.data() + at * 2, 4, count, out) == count;
+        if (!written) error = errno;
         frame += int64_t(count);
     }
-    const int descriptor = written && std::fflush(file) == 0 ? dup(fileno(file)) : -1;
-    std::fclose(file);
-    if (descriptor >= 0 && lseek(descriptor, 0, SEEK_SET) != 0) {
-        close(descriptor);
-        return -1;
+    if (out && std::fclose(out) != 0 && written) {
+        written = false;
+        error = errno;
     }
-    return descriptor;
+    if (!written) failure = std::strerror(error);
+    return written;
 }

@@ -3,10 +3,11 @@
 // the decoded soundtrack as its audio stream (none for a chunk, whose sound
 // the join encodes once for the whole span).
 #pragma once
+#include "platform/process.h"
+#include "tools/h7/capture/sound_piece.h"
+
 #include <cstdint>
-#include <cstdio>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 struct VideoRequest {
@@ -33,15 +34,22 @@ public:
     ~VideoEncoder();
 
     // Starts ffmpeg; false with a message on standard error when it cannot run.
+    // The video keeps its name only once finish() succeeds: before, and after
+    // a failure, no file of that name is written.
     bool start(const VideoRequest& request);
     // One frame of width x height x 3 bytes, bottom row first, as OpenGL
     // reads it.
     bool addFrame(const unsigned char* rgb);
-    // Ends the stream and waits for ffmpeg; false when it failed.
-    bool finish();
+    // Ends the stream and waits for ffmpeg; the video is kept when `keep`
+    // and every frame reached ffmpeg. False when no video was written (after
+    // a message when ffmpeg failed).
+    bool finish(bool keep);
 
 private:
-    std::FILE* pipe = nullptr;
-    pid_t child = -1;
+    platform::Process ffmpeg;
+    SoundPiece sound;
+    std::string fileName;
     size_t frameBytes = 0;
+    bool started = false;
+    bool framesLost = false;
 };

@@ -23,6 +23,6 @@ struct WorkQueue {
 enum class QueueEnd { done, failed, stopped };
 
 // Runs the commands in their order. After a failure no further command is
-// started; after an end signal the running ones are asked to stop (SIGTERM)
+// started; after an end signal the running ones are asked to stop
 // too. Returns once every started command has ended.
 QueueEnd runWorkQueue(const WorkQueue& queue, const std::vector<QueuedCommand>& commands);

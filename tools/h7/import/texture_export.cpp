@@ -3,6 +3,7 @@
 // picture is a baseline JPEG within the player's size limit.
 #include "tools/h7/import/texture_export.h"
 
+#include "platform/file_write.h"
 #include "platform/jpeg.h"
 #include "platform/windows_path.h"
 #include "world/material.h"
@@ -172,8 +173,18 @@ std::string TextureExport::convert(const std::string& name) {
         warn(name, "gets a path longer than a world keeps (" + worldName.generic_string() + ")");
         return "";
     }
-    if (!stbi_write_jpg(jpeg.c_str(), picture.width, picture.height, 3, picture.rgb.data(), jpegQuality)) {
-        warn(name, "cannot be written as " + jpeg.string());
+    std::string encoded;
+    std::string failure;
+    const auto append = [](void* into, void* data, int size) {
+        static_cast<std::string*>(into)->append(static_cast<const char*>(data), size_t(size));
+    };
+    if (!stbi_write_jpg_to_func(append, &encoded, picture.width, picture.height, 3, picture.rgb.data(), jpegQuality)) {
+        warn(name, "cannot be encoded as a JPEG");
+        return "";
+    }
+    // Whole or not at all: a full disk leaves no part of a picture.
+    if (!platform::writeWholeFile(jpeg.string().c_str(), {encoded}, failure)) {
+        warn(name, "cannot be written as " + jpeg.string() + ": " + failure);
         return "";
     }
     ++converted;

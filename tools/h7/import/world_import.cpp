@@ -1,10 +1,10 @@
 // h7 world import: a 3D model in any format assimp reads becomes a world
 // file, with JPEG copies of its textures beside it. The import library and
-// the picture decoders run in a child process under limits (import_sandbox.h);
+// the picture decoders run in a child process under limits (platform/process.h);
 // the world is written under a temporary name and renamed once complete.
+#include "platform/process.h"
 #include "tools/h7/commands.h"
 #include "tools/h7/common/options.h"
-#include "tools/h7/import/import_sandbox.h"
 #include "tools/h7/import/scene_to_world.h"
 #include "tools/h7/import/texture_export.h"
 #include "world/loader.h"
@@ -48,7 +48,7 @@ struct ImportOptions {
     const char* directory = ".";
     bool noCamera = false;  // none added to a model without one
     bool noLight = false;
-    SandboxLimits limits;
+    platform::IsolationLimits limits;
 };
 
 int cannotImport(const char* model, const std::string& why) {
@@ -150,7 +150,7 @@ std::optional<int> readOptions(int argc, char** argv, ImportOptions& options) {
 int runWorldImport(int argc, char** argv) {
     ImportOptions options;
     if (const std::optional<int> status = readOptions(argc, argv, options)) return *status;
-    const SandboxResult result = runSandboxed(options.limits, [&] { return importModel(options); });
+    const platform::IsolatedResult result = platform::runIsolated(options.limits, [&] { return importModel(options); });
     if (result.failure.empty()) return result.status;
     std::remove(partialName(options.output).c_str());
     return cannotImport(options.model, "the importer failed (" + result.failure + ")");

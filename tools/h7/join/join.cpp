@@ -1,14 +1,13 @@
 #include "tools/h7/join/join.h"
 
+#include "platform/file_write.h"
+#include "platform/process.h"
 #include "tools/h7/capture/ffmpeg_process.h"
 #include "tools/h7/capture/sound_piece.h"
+#include "tools/h7/capture/temporary_file.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <unistd.h>
 
 namespace {
 
@@ -16,20 +15,23 @@ bool hasSound(const JoinRequest& r) { return r.soundtrack && !r.soundtrack->empt
 
 // The concat demuxer's list: one "file 'PATH'" line per chunk, absolute, a
 // quote in a path written as '\''.
-bool writeChunkList(const std::vector<std::string>& chunks, std::FILE* list) {
+std::string chunkList(const std::vector<std::string>& chunks) {
+    std::string list;
     for (const std::string& chunk : chunks) {
         std::string quoted;
-        for (char c : std::filesystem::absolute(chunk).string()) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-        if (std::fprintf(list, "file '%s'\n", quoted.c_str()) < 0) return false;
+        for (char c : std::filesystem::absolute(chunk).string())
+            quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        list += "file '" + quoted + "'\n";
     }
-    return std::fflush(list) == 0;
+    return list;
 }
 
-std::vector<std::string> ffmpegArguments(const JoinRequest& r, const std::string& listPath) {
-    std::vector<std::string> args = {"ffmpeg", "-hide_banner", "-loglevel", "error", "-nostdin", "-y",
-                                     "-f", "concat", "-safe", "0", "-i", listPath};
-    if (hasSound(r)) addSoundArguments(args, r.soundRate);
-    args.insert(args.end(), {"-c:v", "copy", "-movflags", "+faststart", r.outputFile});
+std::vector<std::string> ffmpegArguments(const JoinRequest& r, const std::string& listPath,
+                                         const std::string& soundFile) {
+    std::vector<std::string> args = ffmpegCommand();
+    args.insert(args.end(), {"-f", "concat", "-safe", "0", "-i", listPath});
+    if (hasSound(r)) addSoundArguments(args, r.soundRate, soundFile);
+    args.insert(args.end(), {"-c:v", "copy", "-movflags", "+faststart", partialVideoName(r.outputFile)});
     return args;
 }
 
@@ -41,30 +43,22 @@ bool joinChunks(const JoinRequest& request) {
             std::fprintf(stderr, "h7: no chunk video %s\n", chunk.c_str());
             return false;
         }
-    std::string listPath = (std::filesystem::temp_directory_path() / "h7-join-XXXXXX").string();
-    const int listDescriptor = mkstemp(listPath.data());
-    std::FILE* list = listDescriptor >= 0 ? fdopen(listDescriptor, "w") : nullptr;
-    if (!list || !writeChunkList(request.chunkFiles, list)) {
+    std::string failure;
+    TemporaryFile list{
+        platform::createUniqueFile((std::filesystem::temp_directory_path() / "h7-join-").string(), failure)};
+    if (list.path.empty() || !platform::writeWholeFile(list.path.c_str(), {chunkList(request.chunkFiles)}, failure)) {
         std::fprintf(stderr, "h7: cannot write the list of chunks for %s: %s\n", request.outputFile.c_str(),
-                     std::strerror(errno));
-        if (list) std::fclose(list);
-        if (listDescriptor >= 0) unlink(listPath.c_str());
+                     failure.c_str());
         return false;
     }
-    const int sound = hasSound(request) ? writeSoundPiece(*request.soundtrack, request.soundRate, request.fromMs,
-                                                          request.toMs)
-                                        : -1;
-    bool joined = false;
-    if (hasSound(request) && sound < 0) {
-        std::fprintf(stderr, "h7: cannot write the sound for %s: %s\n", request.outputFile.c_str(), std::strerror(errno));
-    } else {
-        const pid_t child = startFfmpeg(ffmpegArguments(request, listPath), -1, sound, request.outputFile);
-        joined = child > 0 && ffmpegSucceeded(child);
-        if (child > 0 && !joined) std::fprintf(stderr, "h7: ffmpeg could not join the chunks into %s\n",
-                                               request.outputFile.c_str());
+    SoundPiece sound;
+    if (hasSound(request) &&
+        !sound.write(*request.soundtrack, request.soundRate, request.fromMs, request.toMs, failure)) {
+        std::fprintf(stderr, "h7: cannot write the sound for %s: %s\n", request.outputFile.c_str(), failure.c_str());
+        return false;
     }
-    if (sound >= 0) close(sound);
-    std::fclose(list);
-    unlink(listPath.c_str());
-    return joined;
+    platform::Process ffmpeg;
+    if (!startFfmpeg(ffmpeg, ffmpegArguments(request, list.path, sound.path()), false, request.outputFile))
+        return false;
+    return finishVideo(ffmpeg, true, request.outputFile);
 }

@@ -6,17 +6,16 @@
 #include "textures.h"
 #include "wav_writer.h"
 
+#include "platform/process.h"
+
 #include <stb_image_write.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -35,21 +34,20 @@ bool writeJpeg(const std::string& path, const Image& image) {
 }
 
 // Runs a program to its end; false after saying why when it fails.
-bool run(std::vector<const char*> argv) {
-    argv.push_back(nullptr);
-    const pid_t child = fork();
-    if (child == 0) {
-        execvp(argv[0], const_cast<char* const*>(argv.data()));
-        std::fprintf(stderr, "h7: cannot run %s: %s (Debian package %s)\n", argv[0], std::strerror(errno), argv[0]);
-        _exit(127);
-    }
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child) {
-        std::fprintf(stderr, "h7: cannot run %s: %s\n", argv[0], std::strerror(errno));
+bool run(const std::vector<std::string>& arguments) {
+    const std::string& program = arguments.front();
+    platform::ProcessStart request;
+    request.arguments = arguments;
+    platform::Process child;
+    std::string failure;
+    if (!child.start(request, failure)) {
+        std::fprintf(stderr, "h7: cannot run %s: %s (Debian package %s)\n", program.c_str(), failure.c_str(),
+                     program.c_str());
         return false;
     }
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 127) std::fprintf(stderr, "h7: %s failed\n", argv[0]);
+    const platform::ProcessEnd end = child.wait();
+    if (end.succeeded()) return true;
+    std::fprintf(stderr, "h7: %s failed (%s)\n", program.c_str(), end.text().c_str());
     return false;
 }
 
@@ -85,7 +83,7 @@ bool writeStarterSoundtrack(const std::string& path, int bars) {
     normalize(bus, 0.89);
     const std::string wav = path + ".wav";
     const bool made = writeWav(wav, bus) &&
-                      run({"lame", "--quiet", "--noreplaygain", "-b", "128", "-m", "j", wav.c_str(), path.c_str()});
+                      run({"lame", "--quiet", "--noreplaygain", "-b", "128", "-m", "j", wav, path});
     std::remove(wav.c_str());
     return made;
 }

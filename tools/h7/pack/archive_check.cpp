@@ -1,18 +1,11 @@
 #include "tools/h7/pack/archive_check.h"
 
 #include "platform/file_bytes.h"
+#include "platform/file_write.h"
+#include "platform/process.h"
 #include "tools/h7/pack/zip_archive.h"
 
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
-#include <spawn.h>
-#include <sys/wait.h>
-
-extern char** environ;
 
 // The title world and its card, the gallery with its texture maps, a masked
 // picture over a world.
@@ -26,15 +19,13 @@ namespace fs = std::filesystem;
 // everything in it when the check ends.
 class TemporaryFolder {
 public:
-    TemporaryFolder() {
-        std::string pattern = (fs::temp_directory_path() / "h7-pack-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path = pattern;
-    }
+    TemporaryFolder() { path = platform::createUniqueFolder((fs::temp_directory_path() / "h7-pack-").string(), failure); }
     ~TemporaryFolder() {
         std::error_code ignored;
         if (!path.empty()) fs::remove_all(path, ignored);
     }
-    std::string path;  // empty when it could not be made
+    std::string path;  // empty when it could not be made, and `failure` says why
+    std::string failure;
 };
 
 bool unpack(const std::vector<ZipEntry>& entries, const fs::path& into, std::string& error) {
@@ -47,11 +38,9 @@ bool unpack(const std::vector<ZipEntry>& entries, const fs::path& into, std::str
         const fs::path target = into / relative;
         std::error_code failure;
         fs::create_directories(target.parent_path(), failure);
-        std::ofstream out(target, std::ios::binary);
-        out.write(entry.bytes.data(), std::streamsize(entry.bytes.size()));
-        out.close();
-        if (failure || !out) {
-            error = "cannot unpack " + target.string();
+        std::string reason = failure.message();
+        if (failure || !platform::writeWholeFile(target.string().c_str(), {entry.bytes}, reason)) {
+            error = "cannot unpack " + target.string() + ": " + reason;
             return false;
         }
         if (entry.executable) fs::permissions(target, fs::perms::owner_exec, fs::perm_options::add, failure);
@@ -66,28 +55,20 @@ bool capture(const std::string& h7, const std::string& directory, const std::str
     std::string times;
     for (const int time : comparedFrameTimes) times += (times.empty() ? "" : ",") + std::to_string(time);
     const std::string last = std::to_string(comparedFrameTimes.back());
-    std::vector<std::string> words = {h7,    "capture", "-C",     directory, "--fps",  "10",
-                                      "--to", last,      "--at",  times,     "--frames", frames};
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    pid_t child = 0;
-    const int failure = posix_spawn(&child, h7.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (failure != 0) {
-        error = "cannot start " + h7 + ": " + std::strerror(failure);
+    platform::ProcessStart request;
+    request.arguments = {h7, "capture", "-C", directory, "--fps", "10", "--to", last, "--at", times, "--frames", frames};
+    request.outputFile = log;
+    request.appendOutput = true;
+    platform::Process child;
+    std::string failure;
+    if (!child.start(request, failure)) {
+        error = "cannot start " + h7 + ": " + failure;
         return false;
     }
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
+    const platform::ProcessEnd end = child.wait();
+    if (end.succeeded()) return true;
     const FileBytes said = readWholeFile(log.c_str());
-    error = "capturing " + directory + " failed:\n" + std::string(said.text());
+    error = "capturing " + directory + " failed (" + end.text() + "):\n" + std::string(said.text());
     return false;
 }
 
@@ -111,7 +92,7 @@ bool checkArchive(const std::string& archivePath, const std::string& folder, con
 
     const TemporaryFolder temporary;
     if (temporary.path.empty()) {
-        error = std::string("cannot make a temporary folder: ") + std::strerror(errno);
+        error = "cannot make a temporary folder: " + temporary.failure;
         return false;
     }
     const fs::path root = temporary.path;

@@ -1,6 +1,8 @@
 // h7 pack: the presentation made ready to publish as one ZIP archive: the
 // files it reaches, the players that are built, a README.txt and a listing,
 // checked by unpacking and capturing it before it is called done.
+#include "platform/file_write.h"
+#include "platform/process.h"
 #include "tools/h7/check/script_checker.h"
 #include "tools/h7/commands.h"
 #include "tools/h7/common/options.h"
@@ -10,9 +12,7 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <unistd.h>
 
 namespace {
 
@@ -50,8 +50,7 @@ struct PackOptions {
 };
 
 Players builtPlayers() {
-    std::error_code error;
-    const fs::path tools = fs::read_symlink("/proc/self/exe", error).parent_path();
+    const fs::path tools = fs::path(platform::thisProgramPath()).parent_path();
     return {(tools / "../build-win/helix7.exe").lexically_normal().string(), (tools / "helix7").string(),
             (tools / "../build-web").lexically_normal().string()};
 }
@@ -75,13 +74,6 @@ std::optional<std::vector<ReachedFile>> checkedContent(bool force) {
     return reached;
 }
 
-bool writeFile(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(bytes.data(), std::streamsize(bytes.size()));
-    out.close();
-    return bool(out);
-}
-
 }  // namespace
 
 int runPack(int argc, char** argv) {
@@ -100,8 +92,7 @@ int runPack(int argc, char** argv) {
     if (options.output.empty()) return usageError("pack", "missing -o NAME.zip");
     const fs::path output = fs::absolute(options.output);
     const std::string folder = output.stem().string();
-    std::error_code error;
-    const std::string h7 = fs::read_symlink("/proc/self/exe", error).string();
+    const std::string h7 = platform::thisProgramPath();
     for (std::string* path : {&options.players.windowsExe, &options.players.linux, &options.players.webFolder})
         *path = fs::absolute(*path).string();
     if (!enterDirectory(options.directory)) return exitInputFailure;
@@ -126,10 +117,11 @@ int runPack(int argc, char** argv) {
     }
     // Written under a temporary name and checked there, so that NAME.zip is
     // either the checked archive or left as it was.
-    const std::string temporary = output.string() + ".part" + std::to_string(getpid());
-    if (!writeFile(temporary, archive)) {
-        std::fprintf(stderr, "h7 pack: cannot write %s\n", temporary.c_str());
-        fs::remove(temporary, error);
+    const std::string temporary = platform::createUniqueFile(output.string() + ".part", failure);
+    std::error_code error;
+    if (temporary.empty() || !platform::writeWholeFile(temporary.c_str(), {archive}, failure)) {
+        std::fprintf(stderr, "h7 pack: cannot write %s: %s\n", output.c_str(), failure.c_str());
+        if (!temporary.empty()) fs::remove(temporary, error);
         return exitInputFailure;
     }
     std::vector<std::string> done;

@@ -4,6 +4,7 @@
 #include "app/seek.h"
 #include "app/startup.h"
 #include "media/presentation_files.h"
+#include "platform/file_bytes.h"
 #include "text/console.h"
 #include "tools/h7/preview/preview_overlay.h"
 
@@ -61,7 +62,17 @@ int64_t PreviewSession::shownTimeMs() const { return frameTimeMs(std::max<int64_
 
 bool PreviewSession::reloadIfChanged() {
     const std::string changed = changedFile();
-    if (changed.empty()) return false;
+    if (changed.empty() || watchedStamps() == heldFor) return false;
+    // An editor saves in place, by renaming, or by deleting and writing anew:
+    // between two looks a file may be missing or half there. What is shown
+    // stays until the presentation on disk is whole again.
+    if (const std::string broken = brokenFile(); !broken.empty()) {
+        std::fprintf(stderr, "h7: %s; showing the last good presentation until it is whole\n", broken.c_str());
+        console.print(broken.c_str());
+        heldFor = watchedStamps();
+        return false;
+    }
+    heldFor.clear();
     std::fprintf(stderr, "h7: %s changed; reloading\n", changed.c_str());
     const int64_t resumeAt = nextFrameTimeMs();
     // Numbers from the first picture on again, so reloading never runs out.
@@ -83,6 +94,8 @@ void PreviewSession::checkAndWatch() {
         // Whole on the console, which would cut it at the window's edge.
         for (const std::string& line : wrappedLines(text)) console.print(line.c_str());
     }
+    const FileBytes script = readWholeFile(scriptFile);
+    scriptEndedLine = script.size > 0 && script.data()[script.size - 1] == '\n';
     watched.clear();
     for (const ReachedFile& reachedFile : reached) {
         const std::string& path = reachedFile.path;
@@ -100,6 +113,40 @@ std::string PreviewSession::changedFile() const {
         uintmax_t size = 0;
         stat(file.path, written, size);
         if (written != file.written || size != file.size) return file.path;
+    }
+    return {};
+}
+
+// The watched files' times and sizes now, so that a change held back is
+// looked at again only when a file changes once more.
+std::string PreviewSession::watchedStamps() const {
+    std::string stamps;
+    for (const WatchedFile& file : watched) {
+        std::filesystem::file_time_type written;
+        uintmax_t size = 0;
+        stat(file.path, written, size);
+        stamps += std::to_string(written.time_since_epoch().count()) + " " + std::to_string(size) + "\n";
+    }
+    return stamps;
+}
+
+// Why the presentation on disk is not whole, or empty when it is: its script
+// is missing, empty or ends inside a line, or a world or picture it names
+// has a problem the last load did not find (a file that is half written).
+std::string PreviewSession::brokenFile() const {
+    std::vector<Finding> findings;
+    std::vector<ReachedFile> reached;
+    const FileBytes script = readWholeFile(scriptFile);
+    if (!script.result.ok()) return std::string(scriptFile) + ": " + script.result.detail;
+    if (script.size == 0) return std::string(scriptFile) + " is empty";
+    if (script.data()[script.size - 1] != '\n' && scriptEndedLine)
+        return std::string(scriptFile) + " ends inside a line";
+    checkScript(scriptFile, false, findings, &reached);
+    for (const Finding& finding : findings) {
+        const auto known = [&](const Finding& last) { return last.message == finding.message; };
+        if (finding.warning || std::any_of(lastFindings.begin(), lastFindings.end(), known)) continue;
+        for (const ReachedFile& file : reached)
+            if (file.path != scriptFile && finding.message.find(file.named) != std::string::npos) return finding.text();
     }
     return {};
 }

@@ -36,7 +36,10 @@ public:
 
     // When the script or a world or image it names has changed since the
     // last load: reloads, reports the problems, and rebuilds the state at the
-    // time of the next frame. True when it reloaded.
+    // time of the next frame. True when it reloaded. A presentation that is
+    // not whole on disk (a file missing, empty or half written while an
+    // editor saves it) is not loaded: the problem is said, and what is shown
+    // stays until a file changes again.
     bool reloadIfChanged();
 
     int64_t nextFrameTimeMs() const;
@@ -53,9 +56,13 @@ private:
 
     void checkAndWatch();
     std::string changedFile() const;
+    std::string watchedStamps() const;
+    std::string brokenFile() const;
 
     int framesPerSecond;
     int64_t nextFrame = 0;
     std::vector<WatchedFile> watched;
     std::vector<Finding> lastFindings;
+    bool scriptEndedLine = true;  // the script last loaded ended with a line feed
+    std::string heldFor;          // watchedStamps() of the change held back as not whole
 };

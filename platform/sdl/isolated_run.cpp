@@ -1,7 +1,7 @@
 // The child's memory is watched as its resident set, read from /proc every
 // few milliseconds: an address-space limit would also count what the
 // sanitizers reserve, and untouched reservations cost the machine nothing.
-#include "tools/h7/import/import_sandbox.h"
+#include "platform/process.h"
 
 #include <cerrno>
 #include <csignal>
@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+namespace platform {
 namespace {
 
 constexpr long pollNanoseconds = 5'000'000;
@@ -40,7 +41,7 @@ void restoreDefaultCrashHandling() {
     for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) std::signal(signal, SIG_DFL);
 }
 
-SandboxResult endChild(pid_t child, std::string failure) {
+IsolatedResult endChild(pid_t child, std::string failure) {
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
     return {0, std::move(failure)};
@@ -48,7 +49,7 @@ SandboxResult endChild(pid_t child, std::string failure) {
 
 }  // namespace
 
-SandboxResult runSandboxed(const SandboxLimits& limits, const std::function<int()>& work) {
+IsolatedResult runIsolated(const IsolationLimits& limits, const std::function<int()>& work) {
     std::fflush(stdout);
     std::fflush(stderr);
     const pid_t child = fork();
@@ -77,3 +78,5 @@ SandboxResult runSandboxed(const SandboxLimits& limits, const std::function<int(
         nanosleep(&pause, nullptr);
     }
 }
+
+}  // namespace platform
