@@ -5,6 +5,7 @@
 #include "platform/window.h"
 
 #include "platform/end_signals.h"
+#include "platform/gl_calls.h"
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -94,6 +95,8 @@ EM_ASYNC_JS(void, waitForAnimationFrame, (), { await new Promise(resolve => requ
 OpenedWindow open(const WindowDescription& description) {
     windowProcedure = description.procedure;
     auto* window = new Window;
+    // WebGL 1 is an OpenGL ES 2.0 context; there is no OpenGL 1.1 to draw with.
+    if (description.renderer != Renderer::es2) return {window, OpenFailure::context};
     styleCanvas(description.width, description.height, description.coverage != Coverage::window);
     fitCanvasToPage();
     messageQueue.clear();
@@ -139,5 +142,7 @@ bool pumpMessage(Message& message) {
 }
 
 void postQuit() { post(WM_QUIT, 0, 0); }
+
+void* glProcedure(const char* name) { return emscripten_webgl1_get_proc_address(name); }
 
 }  // namespace platform
