@@ -96,6 +96,9 @@ EM_JS(void, copyDecoded, (int from, int frames, int16_t* out), {
 
 EM_JS(void, dropDecoded, (), { Module.helix7Decoded = null; });
 
+// The frame the clock last read, for the page's tests.
+EM_JS(void, showHeardFrame, (double frame), { Module.helix7HeardFrame = frame; });
+
 int rateNow = 44100;
 
 }  // namespace
@@ -117,6 +120,7 @@ void unlock() { --lockDepth; }
 int64_t heardFrame(int64_t mixedFrames) {
     const int64_t heard = int64_t(heardSeconds() * rateNow) - bufferFrames;
     lastHeard = std::clamp(heard, lastHeard, std::max(lastHeard, mixedFrames));
+    showHeardFrame(double(lastHeard));
     return lastHeard;
 }
 
