@@ -96,8 +96,12 @@ EM_JS(void, copyDecoded, (int from, int frames, int16_t* out), {
 
 EM_JS(void, dropDecoded, (), { Module.helix7Decoded = null; });
 
-// The frame the clock last read, for the page's tests.
-EM_JS(void, showHeardFrame, (double frame), { Module.helix7HeardFrame = frame; });
+// The frame the clock last read, and when it was first read (the show's
+// first frame), for the page's tests and benchmark.
+EM_JS(void, showHeardFrame, (double frame), {
+    Module.helix7HeardFrame = frame;
+    Module.helix7FirstFrameAt = Module.helix7FirstFrameAt || performance.now();
+});
 
 int rateNow = 44100;
 

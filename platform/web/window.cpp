@@ -88,7 +88,11 @@ EM_JS(void, styleCanvas, (int width, int height, int fillPage), {
     if (!fillPage) { canvas.style.width = width + 'px'; canvas.style.height = height + 'px'; }
 });
 
-EM_ASYNC_JS(void, waitForAnimationFrame, (), { await new Promise(resolve => requestAnimationFrame(resolve)); });
+// Counts the frames presented (for the page's benchmark), then waits.
+EM_ASYNC_JS(void, waitForAnimationFrame, (), {
+    Module.helix7Presented = (Module.helix7Presented || 0) + 1;
+    await new Promise(resolve => requestAnimationFrame(resolve));
+});
 
 }  // namespace
 
