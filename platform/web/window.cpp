@@ -82,10 +82,21 @@ void listen(bool on) {
 
 // A window-sized presentation keeps the size it asks for; fullscreen and
 // desktop coverage fill the page (the picture keeps its 4:3 area inside).
+// Fullscreen and desktop coverage also ask the browser for the screen
+// (the Fullscreen API), which it grants only soon after a click: the
+// start-up box's "ok" is that click. Refused, the canvas fills the page.
 EM_JS(void, styleCanvas, (int width, int height, int fillPage), {
     const canvas = document.getElementById('canvas');
     canvas.classList.toggle('fill', fillPage != 0);
-    if (!fillPage) { canvas.style.width = width + 'px'; canvas.style.height = height + 'px'; }
+    if (!fillPage) { canvas.style.width = width + 'px'; canvas.style.height = height + 'px'; return; }
+    // A browser leaves fullscreen on Escape, the engine's key to end the run:
+    // the keyboard lock hands it to the page (holding it still leaves).
+    // The whole page goes fullscreen, so that its boxes show over the canvas.
+    const page = document.documentElement;
+    if (!page.requestFullscreen) return;
+    page.requestFullscreen()
+        .then(() => navigator.keyboard && navigator.keyboard.lock && navigator.keyboard.lock(['Escape']))
+        .catch(() => {});
 });
 
 // Counts the frames presented (for the page's benchmark), then waits.

@@ -4,7 +4,7 @@
 // error or output, which the page shows) and never hang: the run ends on its own or on Escape.
 // Usage: node bad_input_test.mjs WEB_BUILD
 // Exit 77 (skipped) when the web build, chromium or puppeteer-core is missing.
-import {cpSync, existsSync, mkdtempSync, readdirSync, rmSync, symlinkSync, truncateSync, writeFileSync} from 'node:fs';
+import {cpSync, existsSync, mkdtempSync, readdirSync, renameSync, rmSync, symlinkSync, truncateSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join, relative, resolve} from 'node:path';
 import {fail, openBrowser, skip} from './browser.mjs';
@@ -13,6 +13,9 @@ const build = resolve(process.argv[2] ?? '');
 if (!existsSync(join(build, 'helix7.js'))) skip(`no helix7 in the web build ${build} (make web)`);
 
 const cases = [
+    // Names as the script spells them on Windows, found as Windows finds them.
+    {name: 'file names in another letter case',
+     damage: data => renameSync(join(data, 'worlds/title.h7w'), join(data, 'worlds/TITLE.H7W')), playsOn: true},
     {name: 'a missing script', damage: data => rmSync(join(data, 'errortest.qms')),
      line: 'helix7: cannot open scene script data/errortest.qms', exit: 1},
     {name: 'a damaged world', damage: data => truncateSync(join(data, 'worlds/title.h7w'), 1000),

@@ -1,9 +1,13 @@
 // The player in headless Chromium, as a viewer meets it in real time: the
 // start-up box answered "ok", the picture changing, the sound's heard frame
 // (which the clock follows) moving with the wall clock and never back, P
-// pausing the picture, Space showing the console, Escape ending the run; and
+// pausing the picture, Space showing the console, S downloading the frame as
+// a PPM, Escape ending the run; and
 // a box answered "cancel", after which nothing plays.
 // Exit 77 (skipped) when the web build, chromium or puppeteer-core is missing.
+import {existsSync, mkdtempSync, readFileSync, rmSync} from 'node:fs';
+import {tmpdir} from 'node:os';
+import {join} from 'node:path';
 import {fail, openBrowser} from './browser.mjs';
 
 const {page, console: messages, address, close} = await openBrowser(process.argv[2], 'helix7');
@@ -66,6 +70,10 @@ try {
     await page.waitForFunction(() => Module.helix7HeardFrame > 0, {timeout: 30000})
         .catch(() => fail(`the sound did not start within 30 s of "ok": ${messages.join(' | ')}`));
 
+    // Without --window the player asks for the screen, as the desktop's does.
+    if (!await page.evaluate(() => document.fullscreenElement === document.documentElement))
+        fail('the page did not go fullscreen');
+
     // About 6 s of play: the heard frame sampled every 100 ms, the picture every second.
     const pictures = [], heard = [];
     const started = performance.now();
@@ -105,9 +113,27 @@ try {
     await pause(1000);
     if ((await picture()).changed <= paused.changed) fail('the picture does not move after P again');
 
+    // S: the frame as a PPM download of the canvas's size.
+    const downloads = mkdtempSync(join(tmpdir(), 'helix7-web-downloads-'));
+    try {
+        const session = await page.createCDPSession();
+        await session.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads});
+        await press('KeyS');
+        const screenshot = join(downloads, 'image000.ppm');
+        for (let i = 0; i < 50 && !existsSync(screenshot); ++i) await pause(100);
+        if (!existsSync(screenshot)) fail('S downloaded no image000.ppm');
+        const [width, height] = await page.$eval('#canvas', canvas => [canvas.width, canvas.height]);
+        const header = `P6\n${width} ${height}\n255\n`;
+        const bytes = readFileSync(screenshot);
+        if (bytes.toString('latin1', 0, header.length) !== header || bytes.length !== header.length + width * height * 3)
+            fail(`the screenshot is not a ${width}x${height} PPM (${bytes.length} bytes)`);
+    } finally {
+        rmSync(downloads, {recursive: true, force: true});
+    }
+
     await press('Escape');
     await ended('Escape');
-    console.log('the page played, paused, showed the console and ended on Escape; "cancel" played nothing');
+    console.log('the page played, paused, showed the console, downloaded a screenshot and ended on Escape; "cancel" played nothing');
 } finally {
     await close();
 }
