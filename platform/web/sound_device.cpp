@@ -69,17 +69,26 @@ EM_JS(double, heardSeconds, (), {
     return stamp.contextTime + (performance.now() - stamp.performanceTime) / 1000 - sound.startTime;
 });
 
-// Decodes the MP3 into Module.helix7Decoded (interleaved floats); its frame
-// count, or a negative count when the browser cannot decode it.
+// Decodes the MP3 into Module.helix7Decoded (one buffer per channel); its
+// frame count, or a negative count when the browser cannot decode it. The
+// page may have started on the same bytes already (index.html: decodeEarly).
 EM_ASYNC_JS(int, decodeMp3InBrowser, (const unsigned char* data, int length, int rate), {
-    const context = new OfflineAudioContext(2, 1, rate);
-    try {
-        const decoded = await context.decodeAudioData(HEAPU8.slice(data, data + length).buffer);
-        Module.helix7Decoded = decoded;
-        return decoded.length;
-    } catch (error) {
-        return -1;
+    const source = HEAPU8.subarray(data, data + length);
+    const early = Module.helix7EarlyDecodes || [];
+    const index = early.findIndex(entry => entry.rate === rate && entry.bytes.length === length &&
+                                           entry.bytes.every((byte, i) => byte === source[i]));
+    let decoded = null;
+    if (index >= 0) {
+        decoded = await early.splice(index, 1)[0].decoded;
+    } else {
+        try {
+            decoded = await new OfflineAudioContext(2, 1, rate).decodeAudioData(source.slice().buffer);
+        } catch (error) {
+        }
     }
+    if (!decoded) return -1;
+    Module.helix7Decoded = decoded;
+    return decoded.length;
 });
 
 // Copies `frames` decoded frames from `from` into `out` as 16-bit stereo.
