@@ -26,7 +26,8 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 # Slurm, munge and GNU parallel run the render-farm recipes' tests.
 # MinGW-w64 and GoogleTest's sources build the Windows program and its tests,
 # which run under wine. emscripten builds the player for the browser and
-# chromium runs its tests (with puppeteer-core from npm, in tests/web).
+# chromium runs its tests (with puppeteer-core from npm, in tests/web; Debian's
+# npm only where no npm is installed: Node.js from elsewhere brings its own).
 DEB_PACKAGES := build-essential cmake ninja-build pkg-config \
 	libsdl2-dev libmpg123-dev libjpeg62-turbo-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri libegl-mesa0 \
 	libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev \
@@ -35,7 +36,7 @@ DEB_PACKAGES := build-essential cmake ninja-build pkg-config \
 	g++-mingw-w64-x86-64-posix googletest wine wine64 \
 	lintian debootstrap emscripten chromium
 
-.PHONY: deps build play test test-build windows web web-serve content fuzz bench clean install deb deb-test
+.PHONY: deps build play test test-build windows web web-test-build web-serve content fuzz bench clean install deb deb-test
 
 # munge's set-up makes its key as the munge user, which needs the root folder
 # searchable by everyone, as it is on any installed system; a system unpacked
@@ -49,6 +50,8 @@ deps:
 		$(SUDO) apt-get update -qq && \
 		$(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $$missing >/dev/null; \
 	fi
+	@command -v npm >/dev/null || $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends npm >/dev/null
+	@[ -d tests/web/node_modules/puppeteer-core ] || (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
 
 # The plain build is what `make play` and the benchmarks run; the tests run in
 # the sanitizer build below, so the plain one does not build them.
@@ -74,7 +77,7 @@ test-build: deps $(TEST_BUILD)/build.ninja
 
 # The tests run in the sanitizer build; the plain build is made too, since it
 # is what `make play` runs, and the Windows build, whose tests run under wine.
-test: build test-build windows
+test: build test-build windows web-test-build
 	ctest --test-dir $(TEST_BUILD) --output-on-failure -j $(JOBS)
 
 # helix7.exe for 64-bit Windows (MinGW-w64, the win32 backend; it needs no DLL
@@ -117,20 +120,24 @@ deb-test: deb
 # The player in a web page (emscripten, the web backend): $(WEB_BUILD)/ holds
 # index.html, helix7.js and helix7.wasm beside the sample presentation
 # (data/, linked) and files.txt, the list of its files the page fetches;
+# helix7_capture.js, the page's capture mode (index.html?capture=T1,T2,...);
 # backend_probe.js, the backend on its own for tests/web/backend_test.mjs.
 # emcc at -O2 needs Debian's node modules.
 $(WEB_BUILD)/build.ninja:
 	NODE_PATH=/usr/share/nodejs cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/emscripten.cmake \
-		-DCMAKE_BUILD_TYPE=Release -DHELIX7_WERROR=$(WERROR) -DHELIX7_TESTS=OFF -DHELIX7_BENCH=OFF
+		-DCMAKE_BUILD_TYPE=Release -DHELIX7_WERROR=$(WERROR) -DHELIX7_TESTS=OFF -DHELIX7_BENCH=OFF \
+		$$(command -v ccache >/dev/null && echo -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 
 web: deps $(WEB_BUILD)/build.ninja
-	@[ -d tests/web/node_modules/puppeteer-core ] || { command -v npm >/dev/null && (cd tests/web && npm ci --no-audit --no-fund); } || \
-		echo "make web: puppeteer-core is not installed in tests/web (no npm): the browser tests skip"
-	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS) --target backend_probe
+	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS) --target helix7 helix7_capture backend_probe
 	ln -sfn $(CURDIR)/data $(WEB_BUILD)/data
 	find -L data -type f | sort > $(WEB_BUILD)/files.txt
-	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS) --target helix7
 	@echo "make web: $(CURDIR)/$(WEB_BUILD)/index.html (make web-serve serves it)"
+
+# The browser tests in `make test` need the web build; without emcc they skip.
+web-test-build:
+	@if command -v emcc >/dev/null; then $(MAKE) --no-print-directory web; else \
+		echo "make test: no emcc: the browser tests skip"; fi
 
 web-serve: web
 	@echo "make web-serve: http://127.0.0.1:$(WEB_PORT)/"

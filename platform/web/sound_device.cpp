@@ -69,17 +69,26 @@ EM_JS(double, heardSeconds, (), {
     return stamp.contextTime + (performance.now() - stamp.performanceTime) / 1000 - sound.startTime;
 });
 
-// Decodes the MP3 into Module.helix7Decoded (interleaved floats); its frame
-// count, or a negative count when the browser cannot decode it.
+// Decodes the MP3 into Module.helix7Decoded (one buffer per channel); its
+// frame count, or a negative count when the browser cannot decode it. The
+// page may have started on the same bytes already (index.html: decodeEarly).
 EM_ASYNC_JS(int, decodeMp3InBrowser, (const unsigned char* data, int length, int rate), {
-    const context = new OfflineAudioContext(2, 1, rate);
-    try {
-        const decoded = await context.decodeAudioData(HEAPU8.slice(data, data + length).buffer);
-        Module.helix7Decoded = decoded;
-        return decoded.length;
-    } catch (error) {
-        return -1;
+    const source = HEAPU8.subarray(data, data + length);
+    const early = Module.helix7EarlyDecodes || [];
+    const index = early.findIndex(entry => entry.rate === rate && entry.bytes.length === length &&
+                                           entry.bytes.every((byte, i) => byte === source[i]));
+    let decoded = null;
+    if (index >= 0) {
+        decoded = await early.splice(index, 1)[0].decoded;
+    } else {
+        try {
+            decoded = await new OfflineAudioContext(2, 1, rate).decodeAudioData(source.slice().buffer);
+        } catch (error) {
+        }
     }
+    if (!decoded) return -1;
+    Module.helix7Decoded = decoded;
+    return decoded.length;
 });
 
 // Copies `frames` decoded frames from `from` into `out` as 16-bit stereo.
@@ -95,6 +104,13 @@ EM_JS(void, copyDecoded, (int from, int frames, int16_t* out), {
 });
 
 EM_JS(void, dropDecoded, (), { Module.helix7Decoded = null; });
+
+// The frame the clock last read, and when it was first read (the show's
+// first frame), for the page's tests and benchmark.
+EM_JS(void, showHeardFrame, (double frame), {
+    Module.helix7HeardFrame = frame;
+    Module.helix7FirstFrameAt = Module.helix7FirstFrameAt || performance.now();
+});
 
 int rateNow = 44100;
 
@@ -117,6 +133,7 @@ void unlock() { --lockDepth; }
 int64_t heardFrame(int64_t mixedFrames) {
     const int64_t heard = int64_t(heardSeconds() * rateNow) - bufferFrames;
     lastHeard = std::clamp(heard, lastHeard, std::max(lastHeard, mixedFrames));
+    showHeardFrame(double(lastHeard));
     return lastHeard;
 }
 

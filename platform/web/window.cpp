@@ -5,6 +5,7 @@
 #include "platform/window.h"
 
 #include "platform/end_signals.h"
+#include "platform/gl_calls.h"
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -81,19 +82,36 @@ void listen(bool on) {
 
 // A window-sized presentation keeps the size it asks for; fullscreen and
 // desktop coverage fill the page (the picture keeps its 4:3 area inside).
+// Fullscreen and desktop coverage also ask the browser for the screen
+// (the Fullscreen API), which it grants only soon after a click: the
+// start-up box's "ok" is that click. Refused, the canvas fills the page.
 EM_JS(void, styleCanvas, (int width, int height, int fillPage), {
     const canvas = document.getElementById('canvas');
     canvas.classList.toggle('fill', fillPage != 0);
-    if (!fillPage) { canvas.style.width = width + 'px'; canvas.style.height = height + 'px'; }
+    if (!fillPage) { canvas.style.width = width + 'px'; canvas.style.height = height + 'px'; return; }
+    // A browser leaves fullscreen on Escape, the engine's key to end the run:
+    // the keyboard lock hands it to the page (holding it still leaves).
+    // The whole page goes fullscreen, so that its boxes show over the canvas.
+    const page = document.documentElement;
+    if (!page.requestFullscreen) return;
+    page.requestFullscreen()
+        .then(() => navigator.keyboard && navigator.keyboard.lock && navigator.keyboard.lock(['Escape']))
+        .catch(() => {});
 });
 
-EM_ASYNC_JS(void, waitForAnimationFrame, (), { await new Promise(resolve => requestAnimationFrame(resolve)); });
+// Counts the frames presented (for the page's benchmark), then waits.
+EM_ASYNC_JS(void, waitForAnimationFrame, (), {
+    Module.helix7Presented = (Module.helix7Presented || 0) + 1;
+    await new Promise(resolve => requestAnimationFrame(resolve));
+});
 
 }  // namespace
 
 OpenedWindow open(const WindowDescription& description) {
     windowProcedure = description.procedure;
     auto* window = new Window;
+    // WebGL 1 is an OpenGL ES 2.0 context; there is no OpenGL 1.1 to draw with.
+    if (description.renderer != Renderer::es2) return {window, OpenFailure::context};
     styleCanvas(description.width, description.height, description.coverage != Coverage::window);
     fitCanvasToPage();
     messageQueue.clear();
@@ -139,5 +157,7 @@ bool pumpMessage(Message& message) {
 }
 
 void postQuit() { post(WM_QUIT, 0, 0); }
+
+void* glProcedure(const char* name) { return emscripten_webgl1_get_proc_address(name); }
 
 }  // namespace platform

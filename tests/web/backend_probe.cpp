@@ -31,15 +31,17 @@ bool procedure(uint32_t message, uintptr_t wParam, intptr_t) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    const char* picture = argc > 1 ? argv[1] : "data/licht.jpg";
-    const char* music = argc > 2 ? argv[2] : "data/1.mp3";
+int main() {
+    // The page passes the player's arguments, which are not the probe's.
+    const char* picture = "data/licht.jpg";
+    const char* music = "data/1.mp3";
     const platform::StartupAnswer answer = platform::showStartupBox();
     std::printf("probe: start-up box %s\n", answer == platform::StartupAnswer::ok ? "ok" : "cancel");
     if (answer != platform::StartupAnswer::ok) return 0;
 
     platform::WindowDescription description;
     description.procedure = procedure;
+    description.renderer = platform::Renderer::es2;  // WebGL 1 is OpenGL ES 2.0
     const platform::OpenedWindow opened = platform::open(description);
     if (opened.failure != platform::OpenFailure::none) {
         std::printf("probe: open failed at step %d\n", int(opened.failure));
