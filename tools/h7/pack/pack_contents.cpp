@@ -65,6 +65,12 @@ void addReachedFiles(const std::vector<ReachedFile>& reached, std::vector<ZipEnt
 
 void addPlayers(const Players& players, std::vector<ZipEntry>& entries, std::vector<std::string>& leftOut) {
     namespace fs = std::filesystem;
+    std::vector<std::string> presentation;
+    for (const ZipEntry& entry : entries) presentation.push_back(entry.name);
+    std::sort(presentation.begin(), presentation.end());
+    std::string fileList;
+    for (const std::string& name : presentation) fileList += name + "\n";
+
     std::error_code error;
     if (fs::is_regular_file(players.windowsExe, error))
         addFile(players.windowsExe, "helix7.exe", true, "the Windows player", entries, leftOut);
@@ -83,11 +89,6 @@ void addPlayers(const Players& players, std::vector<ZipEntry>& entries, std::vec
                           "; make web builds them)");
         return;
     }
-    std::vector<std::string> presentation;
-    for (const ZipEntry& entry : entries) presentation.push_back(entry.name);
-    std::sort(presentation.begin(), presentation.end());
-    std::string fileList;
-    for (const std::string& name : presentation) fileList += name + "\n";
     for (const char* file : webFiles)
         addFile((web / file).string(), file, false, "the browser player", entries, leftOut);
     entries.push_back({"files.txt", fileList, false});
