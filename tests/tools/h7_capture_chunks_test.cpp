@@ -2,6 +2,7 @@
 #include "support/mp3_fixture.h"
 #include "support/shell_command.h"
 #include "support/temp_dir.h"
+#include "tools/h7/capture/capture_jobs.h"
 #include "tools/h7_run.h"
 
 #include <gtest/gtest.h>
@@ -121,6 +122,28 @@ TEST(H7CaptureChunks, JobsTwoIsOneCapture) {
     EXPECT_NE(jobs.err.find("h7: chunk 3 of 3 done"), std::string::npos) << jobs.err;
     EXPECT_EQ(fileNames(dir), (std::vector<std::string>{"data", "jobs.mp4", "one.mp4"})) << "no chunks left behind";
     expectOneCapture(dir + "/jobs.mp4", dir + "/one.mp4");
+}
+
+// Each chunk is captured as the whole would be: an option that changes the
+// frames and is not passed on makes the joined video differ at the chunks.
+TEST(H7CaptureChunks, EachChunkIsCapturedWithTheOptionsThatChangeTheFrames) {
+    ChunkedCapture plain{"show", {320, 240}, 25, {1000, 4000}, 1, false, "whole.mp4", 2};
+    const std::vector<std::string> plainArguments = chunkCommand(plain, "chunks", 2).arguments;
+    struct Case {
+        bool lossless;
+        bool openGlEs2;
+        std::vector<std::string> passedOn;  // after the plain capture's arguments
+    };
+    for (const Case& c : {Case{true, false, {"--lossless"}}, Case{false, true, {"--renderer", "es2"}},
+                          Case{true, true, {"--lossless", "--renderer", "es2"}}}) {
+        ChunkedCapture capture = plain;
+        capture.lossless = c.lossless;
+        capture.openGlEs2 = c.openGlEs2;
+        std::vector<std::string> expected = plainArguments;
+        expected.insert(expected.end(), c.passedOn.begin(), c.passedOn.end());
+        EXPECT_EQ(chunkCommand(capture, "chunks", 2).arguments, expected)
+            << "lossless " << c.lossless << ", es2 " << c.openGlEs2;
+    }
 }
 
 TEST(H7CaptureChunks, ArgumentsThatCannotWorkAreRefused) {

@@ -1,6 +1,7 @@
 // h7 pack: the archive holds exactly what the presentation reaches, under
 // the spelling its content uses, with the players given; a problem refuses
 // the pack; the archive's check catches damage.
+#include "media/presentation_files.h"
 #include "support/temp_dir.h"
 #include "tools/h7/pack/archive_check.h"
 #include "tools/h7/pack/zip_archive.h"
@@ -24,11 +25,20 @@ namespace fs = std::filesystem;
 const fs::path sample = fs::path(HELIX7_SOURCE_DIR) / "data";
 const std::string script = "data/errortest.qms";
 
-std::set<std::string> sampleFiles() {
+// Every file in the presentation's `data` folder, as "data/..." names.
+std::set<std::string> presentationFiles(const fs::path& data) {
     std::set<std::string> names;
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(sample))
-        if (entry.is_regular_file()) names.insert("data/" + fs::relative(entry.path(), sample).generic_string());
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(data))
+        if (entry.is_regular_file()) names.insert("data/" + fs::relative(entry.path(), data).generic_string());
     return names;
+}
+
+// The browser player's list of the files its page fetches, as make web
+// writes it: one a line, sorted.
+std::string webFileList(const std::set<std::string>& names) {
+    std::string list;
+    for (const std::string& name : names) list += name + "\n";
+    return list;
 }
 
 // A copy of the sample presentation in a folder of its own, its script
@@ -54,7 +64,7 @@ const std::string players = [] {
     fs::create_directories(directory + "web");
     writeText(directory + "helix7.exe", "MZ windows player");
     writeText(directory + "helix7", "\x7f" "ELF linux player");
-    for (const char* file : {"helix7.html", "helix7.js", "helix7.wasm"}) writeText(directory + "web/" + file, file);
+    for (const char* file : {"index.html", "helix7.js", "helix7.wasm"}) writeText(directory + "web/" + file, file);
     return directory;
 }();
 
@@ -78,31 +88,52 @@ std::set<std::string> namesOf(const std::map<std::string, ZipEntry>& entries) {
     return names;
 }
 
-const std::set<std::string> playerAndTextFiles = {"show/helix7.exe", "show/helix7", "show/index.html",
-                                                  "show/helix7.js",  "show/helix7.wasm", "show/README.txt",
-                                                  "show/CONTENTS.txt"};
+const std::set<std::string> playerAndTextFiles = {"show/helix7.exe",   "show/helix7",     "show/index.html",
+                                                  "show/helix7.js",    "show/helix7.wasm", "show/files.txt",
+                                                  "show/README.txt",   "show/CONTENTS.txt"};
+
+// The archive of the presentation in `directory` packed with every player:
+// no finding, nothing left out, and the archive passed its check.
+std::map<std::string, ZipEntry> packedClean(const std::string& directory) {
+    const std::string archive = testDirectory() + "show.zip";
+    fs::remove(archive);
+    const H7Result result = pack(directory, archive);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "") << "no finding, nothing left out";
+    EXPECT_NE(result.out.find("every frame equals the source's"), std::string::npos) << result.out;
+    return entriesOf(archive);
+}
 
 TEST(H7Pack, TheSampleIsPackedWhole) {
-    const std::string directory = presentation("sample");
-    const std::string archive = testDirectory() + "show.zip";
-    const H7Result result = pack(directory, archive);
-    ASSERT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(result.err, "") << "nothing left out, no finding";
-    EXPECT_NE(result.out.find("every frame equals the source's"), std::string::npos) << result.out;
-
-    const std::map<std::string, ZipEntry> entries = entriesOf(archive);
+    const std::map<std::string, ZipEntry> entries = packedClean(presentation("sample"));
     std::set<std::string> expected = playerAndTextFiles;
-    for (const std::string& file : sampleFiles()) expected.insert("show/" + file);
+    for (const std::string& file : presentationFiles(sample)) expected.insert("show/" + file);
     EXPECT_EQ(namesOf(entries), expected);
+    EXPECT_EQ(entries.at("show/files.txt").bytes, webFileList(presentationFiles(sample)))
+        << "the page fetches exactly the packed presentation";
     EXPECT_EQ(entries.at("show/data/textures/marble.jpg").bytes, readText((sample / "textures/marble.jpg").string()))
         << "a texture named only inside a world";
     EXPECT_TRUE(entries.at("show/helix7").executable);
-    EXPECT_EQ(entries.at("show/index.html").bytes, "helix7.html");
+    EXPECT_EQ(entries.at("show/index.html").bytes, "index.html");
     EXPECT_NE(entries.at("show/README.txt").bytes.find("3:06"), std::string::npos) << "the show's length";
     EXPECT_NE(entries.at("show/CONTENTS.txt").bytes.find("     3041070  data/1.mp3\n"), std::string::npos)
         << entries.at("show/CONTENTS.txt").bytes;
     for (const std::string& name : fileNames(testDirectory()))
         EXPECT_EQ(name.find(".part"), std::string::npos) << "no temporary file stays: " << name;
+}
+
+// A show begun with h7 new is short and names its end: it packs clean, its
+// archive passes the check at times within it, and README.txt gives its
+// length from endShow.
+TEST(H7Pack, AShowMadeByNewIsPackedAndChecked) {
+    const std::string directory = testDirectory() + "new-show";
+    fs::remove_all(directory);
+    const H7Result made = runH7("new '" + directory + "'");
+    ASSERT_EQ(made.status, 0) << made.err;
+    const std::map<std::string, ZipEntry> entries = packedClean(directory);
+    EXPECT_EQ(entries.at("show/files.txt").bytes, webFileList(presentationFiles(directory + "/data")));
+    EXPECT_NE(entries.at("show/README.txt").bytes.find(" 0:16 "), std::string::npos)
+        << entries.at("show/README.txt").bytes;
 }
 
 struct ScriptCase {
@@ -130,8 +161,13 @@ TEST(H7Pack, PacksWhatTheScriptReachesUnderItsSpelling) {
         const std::string archive = testDirectory() + "show.zip";
         const H7Result result = pack(directory, archive);
         ASSERT_EQ(result.status, 0) << result.err;
-        const std::set<std::string> names = namesOf(entriesOf(archive));
+        const std::map<std::string, ZipEntry> entries = entriesOf(archive);
+        const std::set<std::string> names = namesOf(entries);
         EXPECT_EQ(names.count("show/data/unused.jpg"), 0u);
+        std::set<std::string> presentation;
+        for (const std::string& name : names)
+            if (name.rfind("show/data/", 0) == 0) presentation.insert(name.substr(5));
+        EXPECT_EQ(entries.at("show/files.txt").bytes, webFileList(presentation)) << "the spellings packed";
         for (const std::string& name : c.packed) EXPECT_EQ(names.count(name), 1u) << name;
         for (const std::string& name : c.notPacked) EXPECT_EQ(names.count(name), 0u) << name;
     }
@@ -162,7 +198,8 @@ TEST(H7Pack, PlayersNotBuiltAreNamedAsLeftOut) {
     for (const char* player : {"the Windows player", "the Linux player", "the browser player"})
         EXPECT_NE(result.err.find(std::string("left out: ") + player), std::string::npos) << result.err;
     const std::map<std::string, ZipEntry> entries = entriesOf(archive);
-    EXPECT_EQ(entries.count("show/helix7.exe") + entries.count("show/helix7") + entries.count("show/index.html"), 0u);
+    for (const char* player : {"show/helix7.exe", "show/helix7", "show/index.html", "show/files.txt"})
+        EXPECT_EQ(entries.count(player), 0u) << player;
     EXPECT_EQ(entries.at("show/README.txt").bytes.find("Windows:"), std::string::npos);
 }
 
@@ -185,7 +222,8 @@ std::string checkChanged(const std::function<void(std::vector<ZipEntry>&)>& chan
     // drivers it loads leave leak reports that are not ours.
     setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
     std::vector<std::string> done;
-    passed = checkArchive(path, "show", (fs::path(testDirectory()) / "sample").string(), H7_BINARY, done, error);
+    passed = checkArchive(path, "show", (fs::path(testDirectory()) / "sample").string(), showEndMs, H7_BINARY, done,
+                          error);
     return error;
 }
 

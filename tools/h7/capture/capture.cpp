@@ -374,7 +374,7 @@ int runCapture(int argc, char** argv) {
     if (options.jobs > 0)
         return runCaptureJobs({options.directory, options.size, options.framesPerSecond,
                                {options.fromMs, options.toMs}, options.chunkSeconds, options.lossless,
-                               options.videoFile, options.jobs});
+                               options.videoFile, options.jobs, options.openGlEs2});
 
     if (!options.consoleFile.empty()) {
         consoleRecord = std::fopen(options.consoleFile.c_str(), "w");

@@ -3,6 +3,7 @@
 #pragma once
 #include "app/render_size.h"
 #include "tools/h7/capture/chunk.h"
+#include "tools/h7/capture/work_queue.h"
 
 #include <string>
 
@@ -15,7 +16,12 @@ struct ChunkedCapture {
     bool lossless = false;
     std::string videoFile;  // absolute
     int jobs = 1;
+    bool openGlEs2 = false;  // --renderer es2
 };
+
+// The child capture of chunk `chunk` (from 1) into `chunkDirectory`: the same
+// command a farm's task runs, with every option that changes the frames.
+QueuedCommand chunkCommand(const ChunkedCapture& capture, const std::string& chunkDirectory, int64_t chunk);
 
 // Runs the chunks, each with its share of the cores for llvmpipe's threads
 // (LP_NUM_THREADS), and joins them into the video; an exit status of h7.

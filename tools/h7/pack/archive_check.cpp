@@ -5,11 +5,8 @@
 #include "platform/process.h"
 #include "tools/h7/pack/zip_archive.h"
 
+#include <algorithm>
 #include <filesystem>
-
-// The title world and its card, the gallery with its texture maps, a masked
-// picture over a world.
-const std::vector<int> comparedFrameTimes = {10000, 36000, 70000};
 
 namespace {
 
@@ -48,13 +45,13 @@ bool unpack(const std::vector<ZipEntry>& entries, const fs::path& into, std::str
     return true;
 }
 
-// Runs `h7 capture` on the presentation in `directory`, writing the compared
-// frames into `frames`; its output goes to `log`.
-bool capture(const std::string& h7, const std::string& directory, const std::string& frames, const std::string& log,
-             std::string& error) {
+// Runs `h7 capture` on the presentation in `directory`, writing the frames at
+// `frameTimes` into `frames`; its output goes to `log`.
+bool capture(const std::string& h7, const std::vector<int>& frameTimes, const std::string& directory,
+             const std::string& frames, const std::string& log, std::string& error) {
     std::string times;
-    for (const int time : comparedFrameTimes) times += (times.empty() ? "" : ",") + std::to_string(time);
-    const std::string last = std::to_string(comparedFrameTimes.back());
+    for (const int time : frameTimes) times += (times.empty() ? "" : ",") + std::to_string(time);
+    const std::string last = std::to_string(frameTimes.back());
     platform::ProcessStart request;
     request.arguments = {h7, "capture", "-C", directory, "--fps", "10", "--to", last, "--at", times, "--frames", frames};
     request.outputFile = log;
@@ -79,8 +76,18 @@ std::string bytesOf(const fs::path& path) {
 
 }  // namespace
 
+std::vector<int> comparedFrameTimes(int32_t showLengthMs) {
+    // In the sample: the title world and its card, the gallery with its
+    // texture maps, a masked picture over a world.
+    const std::vector<int> sampleTimes = {10000, 36000, 70000};
+    if (showLengthMs > sampleTimes.back()) return sampleTimes;
+    const int length = std::max(showLengthMs, 4);
+    return {length / 4, length / 2, length * 3 / 4};
+}
+
 bool checkArchive(const std::string& archivePath, const std::string& folder, const std::string& sourceDirectory,
-                  const std::string& h7, std::vector<std::string>& done, std::string& error) {
+                  int32_t showLengthMs, const std::string& h7, std::vector<std::string>& done,
+                  std::string& error) {
     const FileBytes archive = readWholeFile(archivePath.c_str());
     if (!archive.result.ok()) {
         error = "cannot read " + archivePath + " back: " + archive.result.detail;
@@ -107,8 +114,9 @@ bool checkArchive(const std::string& archivePath, const std::string& folder, con
     const fs::path packedFrames = root / "packed-frames";
     const fs::path sourceFrames = root / "source-frames";
     const std::string log = (root / "capture.log").string();
-    if (!capture(h7, unpacked.string(), packedFrames.string(), log, error) ||
-        !capture(h7, sourceDirectory, sourceFrames.string(), log, error))
+    const std::vector<int> frameTimes = comparedFrameTimes(showLengthMs);
+    if (!capture(h7, frameTimes, unpacked.string(), packedFrames.string(), log, error) ||
+        !capture(h7, frameTimes, sourceDirectory, sourceFrames.string(), log, error))
         return false;
     int compared = 0;
     for (const fs::directory_entry& frame : fs::directory_iterator(sourceFrames)) {
@@ -120,9 +128,8 @@ bool checkArchive(const std::string& archivePath, const std::string& folder, con
         }
         ++compared;
     }
-    if (compared != int(comparedFrameTimes.size())) {
-        error = "the capture wrote " + std::to_string(compared) + " frames, not " +
-                std::to_string(comparedFrameTimes.size());
+    if (compared != int(frameTimes.size())) {
+        error = "the capture wrote " + std::to_string(compared) + " frames, not " + std::to_string(frameTimes.size());
         return false;
     }
     done.push_back("captured the unpacked presentation at " + std::to_string(compared) +

@@ -1,8 +1,10 @@
 // h7 pack: the presentation made ready to publish as one ZIP archive: the
 // files it reaches, the players that are built, a README.txt and a listing,
 // checked by unpacking and capturing it before it is called done.
+#include "media/presentation_files.h"
 #include "platform/file_write.h"
 #include "platform/process.h"
+#include "script/authoring.h"
 #include "tools/h7/check/script_checker.h"
 #include "tools/h7/commands.h"
 #include "tools/h7/common/options.h"
@@ -27,7 +29,8 @@ constexpr const char* about =
     "pictures the script names, the maps inside those worlds, and the player's\n"
     "fixed files), each under the spelling the content uses, so that players on\n"
     "case-sensitive file systems and over HTTP find it; the players that are\n"
-    "built (helix7.exe, helix7 for Linux, the browser player as index.html);\n"
+    "built (helix7.exe, helix7 for Linux, the browser player: index.html with\n"
+    "helix7.js, helix7.wasm and files.txt, the list of files the page fetches);\n"
     "README.txt, telling how to play it; CONTENTS.txt, listing every file's size.\n"
     "\n"
     "h7 check runs first: on a problem nothing is packed, unless --force.\n"
@@ -38,9 +41,10 @@ constexpr const char* about =
 constexpr const char* after =
     "\n"
     "The players are looked for beside h7 (helix7), in ../build-win (helix7.exe)\n"
-    "and in ../build-web (helix7.html, .js, .wasm) from h7's folder; each one not\n"
-    "found is named as left out. Paths are relative to the directory h7 was\n"
-    "started in. Exit status 1 when nothing was packed or the check failed.\n";
+    "and in ../build-web (index.html, helix7.js, helix7.wasm) from h7's folder;\n"
+    "each one not found is named as left out. Paths are relative to the\n"
+    "directory h7 was started in. Exit status 1 when nothing was packed or the\n"
+    "check failed.\n";
 
 struct PackOptions {
     std::string directory = ".";
@@ -60,7 +64,7 @@ Players builtPlayers() {
 std::optional<std::vector<ReachedFile>> checkedContent(bool force) {
     std::vector<Finding> findings;
     std::vector<ReachedFile> reached;
-    if (!checkScript("data/errortest.qms", true, findings, &reached)) return std::nullopt;
+    if (!checkScript(scriptFile, true, findings, &reached)) return std::nullopt;
     int problems = 0;
     for (const Finding& finding : findings) {
         std::fprintf(stderr, "%s\n", finding.text().c_str());
@@ -102,9 +106,10 @@ int runPack(int argc, char** argv) {
     if (!reached) return exitInputFailure;
     std::vector<ZipEntry> entries;
     std::vector<std::string> leftOut;
+    const int32_t showLengthMs = readScriptShowFacts(scriptFile).endMs;
     addReachedFiles(*reached, entries, leftOut);
     addPlayers(options.players, entries, leftOut);
-    entries.push_back(readme(folder, entries));
+    entries.push_back(readme(folder, entries, showLengthMs));
     entries.push_back(listing(entries));
     for (ZipEntry& entry : entries) entry.name = folder + "/" + entry.name;
     for (const std::string& what : leftOut) std::fprintf(stderr, "h7 pack: left out: %s\n", what.c_str());
@@ -125,7 +130,7 @@ int runPack(int argc, char** argv) {
         return exitInputFailure;
     }
     std::vector<std::string> done;
-    if (!checkArchive(temporary, folder, source, h7, done, failure)) {
+    if (!checkArchive(temporary, folder, source, showLengthMs, h7, done, failure)) {
         fs::remove(temporary, error);
         std::fprintf(stderr, "h7 pack: the archive failed its check, nothing written: %s\n", failure.c_str());
         return exitInputFailure;

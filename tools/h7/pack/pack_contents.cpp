@@ -65,6 +65,12 @@ void addReachedFiles(const std::vector<ReachedFile>& reached, std::vector<ZipEnt
 
 void addPlayers(const Players& players, std::vector<ZipEntry>& entries, std::vector<std::string>& leftOut) {
     namespace fs = std::filesystem;
+    std::vector<std::string> presentation;
+    for (const ZipEntry& entry : entries) presentation.push_back(entry.name);
+    std::sort(presentation.begin(), presentation.end());
+    std::string fileList;
+    for (const std::string& name : presentation) fileList += name + "\n";
+
     std::error_code error;
     if (fs::is_regular_file(players.windowsExe, error))
         addFile(players.windowsExe, "helix7.exe", true, "the Windows player", entries, leftOut);
@@ -75,22 +81,22 @@ void addPlayers(const Players& players, std::vector<ZipEntry>& entries, std::vec
     else
         leftOut.push_back("the Linux player (no " + players.linux + "; make build builds it)");
     const fs::path web = players.webFolder;
-    const char* const webFiles[][2] = {
-        {"helix7.html", "index.html"}, {"helix7.js", "helix7.js"}, {"helix7.wasm", "helix7.wasm"}};
+    const char* const webFiles[] = {"index.html", "helix7.js", "helix7.wasm"};
     bool webBuilt = true;
-    for (const auto& file : webFiles) webBuilt = webBuilt && fs::is_regular_file(web / file[0], error);
+    for (const char* file : webFiles) webBuilt = webBuilt && fs::is_regular_file(web / file, error);
     if (!webBuilt) {
-        leftOut.push_back("the browser player (no helix7.html, helix7.js and helix7.wasm in " + players.webFolder +
+        leftOut.push_back("the browser player (no index.html, helix7.js and helix7.wasm in " + players.webFolder +
                           "; make web builds them)");
         return;
     }
-    for (const auto& file : webFiles)
-        addFile((web / file[0]).string(), file[1], false, "the browser player", entries, leftOut);
+    for (const char* file : webFiles)
+        addFile((web / file).string(), file, false, "the browser player", entries, leftOut);
+    entries.push_back({"files.txt", fileList, false});
 }
 
-ZipEntry readme(const std::string& title, const std::vector<ZipEntry>& entries) {
+ZipEntry readme(const std::string& title, const std::vector<ZipEntry>& entries, int32_t lengthMs) {
     char length[64];
-    std::snprintf(length, sizeof length, "%d:%02d", showEndMs / 60000, showEndMs / 1000 % 60);
+    std::snprintf(length, sizeof length, "%d:%02d", lengthMs / 60000, lengthMs / 1000 % 60);
     std::string text = title + ": a helix7 presentation, " + length + " (minutes:seconds) long.\n\nTo play it:\n";
     if (hasEntry(entries, "helix7.exe"))
         text += "- Windows: open helix7.exe in this folder. A start-up box asks how to show it.\n";

@@ -5,6 +5,7 @@
 #include "tools/h7/check/script_checker.h"
 #include "tools/h7/pack/zip_archive.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -23,15 +24,18 @@ void addReachedFiles(const std::vector<ReachedFile>& reached, std::vector<ZipEnt
 struct Players {
     std::string windowsExe;  // helix7.exe
     std::string linux;       // helix7 for Linux
-    std::string webFolder;   // the browser player's folder (helix7.html, .js, .wasm)
+    std::string webFolder;   // the browser player's folder (index.html, helix7.js, .wasm)
 };
 
 // Appends the players that exist, and to `leftOut` each one that does not.
+// `entries` holds the presentation's files when called: with the browser
+// player goes files.txt, the list of them its page fetches (one name a line,
+// sorted), so that the page plays exactly what was packed.
 void addPlayers(const Players& players, std::vector<ZipEntry>& entries, std::vector<std::string>& leftOut);
 
 // README.txt for the archive named `title`, telling how to run what `entries`
-// hold on each system, the keys and the presentation's length.
-ZipEntry readme(const std::string& title, const std::vector<ZipEntry>& entries);
+// hold on each system, the keys and the presentation's length `lengthMs`.
+ZipEntry readme(const std::string& title, const std::vector<ZipEntry>& entries, int32_t lengthMs);
 
 // CONTENTS.txt: every entry with its size in bytes, and the total.
 ZipEntry listing(const std::vector<ZipEntry>& entries);
