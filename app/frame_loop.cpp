@@ -77,14 +77,14 @@ void runFrameLoop() {
         if (frame.timeMs > timeline.show.endMs) endRequested = true;
         if (consoleVisible) console.draw(frame.paused);
         platform::present(windowHandle);
-        if (screenshotKey.pressed(keys['S'])) saveScreenshot();
-        if (pauseKey.pressed(keys['P'])) {
+        if (screenshotKey.pressed(keys[int('S')])) saveScreenshot();
+        if (pauseKey.pressed(keys[int('P')])) {
             togglePause();
             frame.paused = clockPaused();
         }
         if (consoleKey.pressed(keys[platform::VK_SPACE])) consoleVisible = !consoleVisible;
-        if (blurKey.pressed(keys['B'])) blurPreview = !blurPreview;
-        if (keys['F']) seekForward();
+        if (blurKey.pressed(keys[int('B')])) blurPreview = !blurPreview;
+        if (keys[int('F')]) seekForward();
         if (endRequested) break;
     }
 }
