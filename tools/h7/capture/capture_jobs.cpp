@@ -1,7 +1,5 @@
 #include "tools/h7/capture/capture_jobs.h"
 
-#include "media/frame_soundtrack.h"
-#include "media/soundtrack_file.h"
 #include "platform/end_signals.h"
 #include "platform/process.h"
 #include "tools/h7/capture/work_queue.h"
@@ -18,13 +16,12 @@ namespace {
 
 bool join(const ChunkedCapture& capture, const std::string& chunkDirectory, int64_t count) {
     if (!enterDirectory(capture.directory)) return false;
-    FrameSoundtrack soundtrack;
-    soundtrack.start();
-    if (soundtrack.samples().empty()) std::fprintf(stderr, "h7: no soundtrack to play; the video has no sound\n");
-    JoinRequest request{{}, capture.videoFile, &soundtrack.samples(), soundtrackRate, capture.span.fromMs,
-                        capture.span.toMs};
+    JoinRequest request;
+    request.outputFile = capture.videoFile;
+    request.fromMs = capture.span.fromMs;
+    request.toMs = capture.span.toMs;
     for (int64_t chunk = 1; chunk <= count; ++chunk) request.chunkFiles.push_back(chunkFileName(chunkDirectory, chunk));
-    return joinChunks(request);
+    return joinWithPresentationSound(request);
 }
 
 }  // namespace

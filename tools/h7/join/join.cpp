@@ -1,5 +1,7 @@
 #include "tools/h7/join/join.h"
 
+#include "media/frame_soundtrack.h"
+#include "media/soundtrack_file.h"
 #include "platform/file_write.h"
 #include "platform/process.h"
 #include "tools/h7/capture/ffmpeg_process.h"
@@ -61,4 +63,13 @@ bool joinChunks(const JoinRequest& request) {
     if (!startFfmpeg(ffmpeg, ffmpegArguments(request, list.path, sound.path()), false, request.outputFile))
         return false;
     return finishVideo(ffmpeg, true, request.outputFile);
+}
+
+bool joinWithPresentationSound(JoinRequest request) {
+    FrameSoundtrack soundtrack;
+    soundtrack.start();
+    if (soundtrack.samples().empty()) std::fprintf(stderr, "h7: no soundtrack to play; the video has no sound\n");
+    request.soundtrack = &soundtrack.samples();
+    request.soundRate = soundtrackRate;
+    return joinChunks(request);
 }

@@ -22,3 +22,6 @@ struct JoinRequest {
 
 // False after saying why on standard error.
 bool joinChunks(const JoinRequest& request);
+// joinChunks with the soundtrack of the presentation in the current folder
+// (saying so when there is none: the video then has no sound).
+bool joinWithPresentationSound(JoinRequest request);

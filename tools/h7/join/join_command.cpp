@@ -1,8 +1,6 @@
 // h7 join: the chunk videos of a capture joined into one, with the sound of
 // the whole span encoded once.
-#include "media/frame_soundtrack.h"
 #include "media/presentation_files.h"
-#include "media/soundtrack_file.h"
 #include "script/authoring.h"
 #include "tools/h7/commands.h"
 #include "tools/h7/common/options.h"
@@ -57,10 +55,5 @@ int runJoin(int argc, char** argv) {
     request.outputFile = std::filesystem::absolute(outputFile).string();
     for (const std::string& chunk : chunkFiles) request.chunkFiles.push_back(std::filesystem::absolute(chunk).string());
     if (!enterDirectory(directory)) return exitInputFailure;
-    FrameSoundtrack soundtrack;
-    soundtrack.start();
-    if (soundtrack.samples().empty()) std::fprintf(stderr, "h7: no soundtrack to play; the video has no sound\n");
-    request.soundtrack = &soundtrack.samples();
-    request.soundRate = soundtrackRate;
-    return joinChunks(request) ? exitSuccess : exitInputFailure;
+    return joinWithPresentationSound(request) ? exitSuccess : exitInputFailure;
 }
