@@ -3,7 +3,7 @@
 // page must say what the desktop says (its box, or its lines on standard
 // error or output, which the page shows) and never hang: the run ends on its own or on Escape.
 // Usage: node bad_input_test.mjs WEB_BUILD
-// Exit 77 (skipped) when the web build, chromium or puppeteer-core is missing.
+// Exit 77 (skipped) when the web build or chromium is missing.
 import {cpSync, existsSync, mkdtempSync, readdirSync, renameSync, rmSync, symlinkSync, truncateSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join, relative, resolve} from 'node:path';
@@ -64,7 +64,7 @@ try {
             } else if (test.playsOn) {
                 await page.waitForFunction(() => Module.helix7HeardFrame > 44100, {timeout: 30000})
                     .catch(() => failCase('the presentation did not play on'));
-                if (await page.$('#box:not([hidden])')) failCase('a box was shown');
+                if (await page.exists('#box:not([hidden])')) failCase('a box was shown');
             }
             // Escape, held a moment, once a second (the loading before the
             // frame loop reads no keys) until the run ends.

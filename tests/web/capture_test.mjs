@@ -5,7 +5,7 @@
 // of its pixels differ by more than 16 in some channel; a frame beyond that
 // must have its difference explained (explainMiss).
 // Usage: node capture_test.mjs WEB_BUILD H7 PRESENTATION_DIR
-// Exit 77 (skipped) when the web build, chromium or puppeteer-core is missing.
+// Exit 77 (skipped) when the web build or chromium is missing.
 import {execFileSync} from 'node:child_process';
 import {mkdtempSync, readFileSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';

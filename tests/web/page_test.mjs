@@ -4,7 +4,7 @@
 // pausing the picture, Space showing the console, S downloading the frame as
 // a PPM, Escape ending the run; and
 // a box answered "cancel", after which nothing plays.
-// Exit 77 (skipped) when the web build, chromium or puppeteer-core is missing.
+// Exit 77 (skipped) when the web build or chromium is missing.
 import {existsSync, mkdtempSync, readFileSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
@@ -116,8 +116,7 @@ try {
     // S: the frame as a PPM download of the canvas's size.
     const downloads = mkdtempSync(join(tmpdir(), 'helix7-web-downloads-'));
     try {
-        const session = await page.createCDPSession();
-        await session.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads});
+        await page.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads});
         await press('KeyS');
         const screenshot = join(downloads, 'image000.ppm');
         for (let i = 0; i < 50 && !existsSync(screenshot); ++i) await pause(100);
