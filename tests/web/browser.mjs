@@ -3,7 +3,8 @@
 // stand for index.html running another program), and headless Chromium
 // (driven by cdp.mjs) with software WebGL and sound without a gesture.
 import {createServer} from 'node:http';
-import {existsSync, readFileSync, statSync} from 'node:fs';
+import {existsSync, mkdtempSync, readFileSync, rmSync, statSync} from 'node:fs';
+import {tmpdir} from 'node:os';
 import {extname, join, normalize} from 'node:path';
 import {launchChromium} from './cdp.mjs';
 
@@ -14,6 +15,13 @@ export const skip = reason => {
 export const fail = reason => {
     console.error(`FAIL: ${reason}`);
     process.exit(1);
+};
+
+// A new folder under the system's temporary one, removed however the test ends.
+export const temporaryFolder = prefix => {
+    const folder = mkdtempSync(join(tmpdir(), prefix));
+    process.on('exit', () => rmSync(folder, {recursive: true, force: true}));
+    return folder;
 };
 
 const chromium = '/usr/bin/chromium';
