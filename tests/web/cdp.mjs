@@ -39,8 +39,10 @@ const commandTimeout = 60000;
 const waitTimeout = 30000;
 const sleep = milliseconds => new Promise(resolve => setTimeout(resolve, milliseconds));
 
-// Chromium without a first-run dialog, extensions or background work, and
-// without slowing down timers or drawing in a page it thinks is not seen.
+// Chromium without a first-run dialog, extensions or background work; not
+// slowing down timers or drawing in a page it thinks is not seen; shared
+// memory in /tmp (a container's /dev/shm is small); pixels in sRGB, no scroll
+// bars over the page, and silent (a page's sound clock runs all the same).
 const automationFlags = ['--remote-debugging-pipe', '--no-first-run', '--no-default-browser-check',
                          '--disable-extensions', '--disable-sync', '--disable-component-update',
                          '--disable-background-networking', '--disable-background-timer-throttling',
@@ -70,7 +72,7 @@ const withTimeout = (promise, milliseconds, what) => {
 };
 
 // The message stream over the two pipes: commands with their answers, and
-// events handed to the session (or the browser) they belong to.
+// the events of each page's session to that page.
 class Connection {
     #toChromium;
     #pending = new Map();  // id -> {resolve, reject, sessionId, method}
