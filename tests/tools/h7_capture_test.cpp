@@ -164,7 +164,9 @@ TEST(H7Capture, TheVideoShowsTheFramesWritten) {
             for (size_t at = 0; at < frameBytes; ++at)
                 difference += std::abs(int(static_cast<unsigned char>(video[i * frameBytes + at])) -
                                        int(static_cast<unsigned char>(frame[at])));
-            EXPECT_LT(difference / frameBytes, 2.0) << "mean difference from " << names[i];
+            // ffmpeg's own conversion back to RGB alone is about 2 off; upside
+            // down or with the chroma planes swapped, the halves are 100 off.
+            EXPECT_LT(difference / frameBytes, 4.0) << "mean difference from " << names[i];
         }
     }
 }
