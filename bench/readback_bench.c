@@ -5,7 +5,8 @@
 // The drawing thread's processor time is the figure: it is what a frame holds
 // up the next one, whatever else the machine runs.
 //
-//   SDL_VIDEODRIVER=offscreen build/bench/readback_bench
+//   build/bench/readback_bench      (offscreen, as h7 capture draws)
+#define _POSIX_C_SOURCE 200809L
 #define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -79,6 +80,7 @@ static double measure(int width, int height, enum ReadBack readBack, unsigned ch
 
 int main(void) {
     static const int sizes[][2] = {{640, 480}, {1280, 960}, {1920, 1080}};
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         fprintf(stderr, "readback_bench: %s\n", SDL_GetError());
         return 1;
