@@ -149,7 +149,8 @@ TEST(H7Capture, TheVideoShowsTheFramesWritten) {
             runH7(std::string("capture --size 320x240 --fps 10 --to 200 --frames f --video v.mp4") + encoding, dir);
         ASSERT_EQ(result.status, 0) << result.err;
         const std::string decoded = testDirectory() + "decoded.rgb";
-        const std::string command = "ffmpeg -v error -i '" + dir + "/v.mp4' -f rawvideo -pix_fmt rgb24 -y '" + decoded + "'";
+        const std::string command =
+            "ffmpeg -v error -i '" + dir + "/v.mp4' -f rawvideo -pix_fmt rgb24 -y '" + decoded + "'";
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
         const std::string video = readText(decoded);
         constexpr size_t frameBytes = 320 * 240 * 3;
