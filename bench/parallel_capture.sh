@@ -53,11 +53,13 @@ if command -v parallel >/dev/null; then
 fi
 if command -v slurmctld >/dev/null && [ "$(id -u)" = 0 ]; then
     source "$repo/tools/farm/one_node_slurm.sh"
-    trap 'stopSlurm; rm -rf "$scratch"' EXIT
+    # Called where errexit does not apply: the daemons' wait reports the
+    # signal that ended them, which would otherwise end this script.
+    trap 'stopSlurm || true; rm -rf "$scratch"' EXIT
     startSlurm "$(nproc)"
     slurm=$(H7=$h7 timed "$repo/tools/farm/slurm_capture.sh" --wait "$scratch/slurm.mp4" "${options[@]}")
     report "Slurm array on one node" "${slurm%% *}" "$base"
-    stopSlurm
+    stopSlurm || true
 fi
 
 # One worker, so the processor time is the chunks' own: its growth over one

@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <filesystem>
 #include <vector>
 
@@ -130,6 +131,44 @@ TEST(H7Capture, TheVideoHasOnePictureStreamAndTheSoundOfItsSpan) {
         EXPECT_NEAR(audioSeconds, c.audioSeconds, 0.1) << "the soundtrack of the span";
         const double videoSeconds = std::atof(lines[0].substr(lines[0].find("duration=") + 9).c_str());
         EXPECT_NEAR(videoSeconds, c.videoSeconds, 0.05) << "a frame every 40 ms";
+    }
+}
+
+// The video holds the frames written, the right way up and in their colours:
+// a picture red above and blue below, decoded against the PPM frames.
+TEST(H7Capture, TheVideoShowsTheFramesWritten) {
+    const std::string picture = writeJpeg("halves.jpg", 64, 64, [](int, int y) {
+        return y < 32 ? Rgb{230, 20, 20} : Rgb{20, 40, 230};
+    });
+    for (const char* encoding : {"", " --lossless"}) {
+        SCOPED_TRACE(*encoding ? encoding : "lossy");
+        const std::string dir = makeDataDirectory("video-pictures");
+        fs::copy_file(picture, dir + "/data/halves.jpg");
+        writeText(dir + "/data/errortest.qms", "loadImage 0 data/halves.jpg\ndrawFullscreenPicture 0 0 2\n");
+        const H7Result result =
+            runH7(std::string("capture --size 320x240 --fps 10 --to 200 --frames f --video v.mp4") + encoding, dir);
+        ASSERT_EQ(result.status, 0) << result.err;
+        const std::string decoded = testDirectory() + "decoded.rgb";
+        const std::string command =
+            "ffmpeg -v error -i '" + dir + "/v.mp4' -f rawvideo -pix_fmt rgb24 -y '" + decoded + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        const std::string video = readText(decoded);
+        constexpr size_t frameBytes = 320 * 240 * 3;
+        const std::vector<std::string> names = fileNames(dir + "/f");
+        ASSERT_EQ(names.size(), 3u);
+        ASSERT_EQ(video.size(), names.size() * frameBytes) << "one picture per frame written";
+        for (size_t i = 0; i < names.size(); ++i) {
+            const std::string ppm = readText(dir + "/f/" + names[i]);
+            ASSERT_GE(ppm.size(), frameBytes);
+            const char* frame = ppm.data() + ppm.size() - frameBytes;
+            double difference = 0;
+            for (size_t at = 0; at < frameBytes; ++at)
+                difference += std::abs(int(static_cast<unsigned char>(video[i * frameBytes + at])) -
+                                       int(static_cast<unsigned char>(frame[at])));
+            // ffmpeg's own conversion back to RGB alone is about 2 off; upside
+            // down or with the chroma planes swapped, the halves are 100 off.
+            EXPECT_LT(difference / frameBytes, 4.0) << "mean difference from " << names[i];
+        }
     }
 }
 

@@ -1,7 +1,7 @@
 // A video encoder fed frame by frame: ffmpeg in a child process reads raw
-// RGB frames from a pipe and writes H.264 (yuv420p) in MP4, with a piece of
-// the decoded soundtrack as its audio stream (none for a chunk, whose sound
-// the join encodes once for the whole span).
+// YUV frames (yuv420.h) from a pipe and writes H.264 (yuv420p) in MP4, with a
+// piece of the decoded soundtrack as its audio stream (none for a chunk,
+// whose sound the join encodes once for the whole span).
 #pragma once
 #include "platform/process.h"
 #include "tools/h7/capture/sound_piece.h"
@@ -37,8 +37,8 @@ public:
     // The video keeps its name only once finish() succeeds: before, and after
     // a failure, no file of that name is written.
     bool start(const VideoRequest& request);
-    // One frame of width x height x 3 bytes, bottom row first, as OpenGL
-    // reads it.
+    // One frame of width x height x 3 bytes of RGB, bottom row first, as
+    // OpenGL reads it.
     bool addFrame(const unsigned char* rgb);
     // Ends the stream and waits for ffmpeg; the video is kept when `keep`
     // and every frame reached ffmpeg. False when no video was written (after
@@ -49,7 +49,9 @@ private:
     platform::Process ffmpeg;
     SoundPiece sound;
     std::string fileName;
-    size_t frameBytes = 0;
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> frame;  // the frame being written, converted
     bool started = false;
     bool framesLost = false;
 };
