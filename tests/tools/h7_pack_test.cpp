@@ -284,16 +284,21 @@ TEST(H7Pack, ThePackedPlayersDrawAFrame) {
                 page.find("was not opened: ") != std::string::npos) << result.out;
 }
 
-// A damaged player fails its run with what went wrong; a player whose
-// programs are not installed is left out.
+// A damaged player, or a presentation it cannot play, fails its run with
+// what went wrong; a player whose programs are not installed is left out.
 TEST(H7Pack, APlayerRunCatchesADamagedPlayer) {
     if (!realPlayersBuilt()) GTEST_SKIP() << "make windows and make web build the players";
+    enum class Player { exe, page };
     const struct {
-        const char* damaged;   // cut to its first half
+        const char* damaged;   // cut to its first half, or removed
+        bool removed;
+        Player player;
         const char* expected;  // in what the failed run says
     } cases[] = {
-        {"helix7.exe", "the packed helix7.exe under wine: it ended"},
-        {"helix7.wasm", "CompileError"},
+        {"helix7.exe", false, Player::exe, "the packed helix7.exe under wine: it ended"},
+        {"data/worlds/title.h7w", true, Player::exe, "it showed a message box titled \"vorlunk\""},
+        {"helix7.wasm", false, Player::page, "CompileError"},
+        {"data/errortest.qms", true, Player::page, "cannot fetch data/errortest.qms: 404"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.damaged);
@@ -309,11 +314,13 @@ TEST(H7Pack, APlayerRunCatchesADamagedPlayer) {
         for (const char* file : webPlayerFiles) fs::copy_file(fs::path(webPlayer) / file, show / file);
         writeText((show / "files.txt").string(), webFileList(presentationFiles(sample)));
         const std::string whole = readText((show / c.damaged).string());
-        writeText((show / c.damaged).string(), whole.substr(0, whole.size() / 2));
+        if (c.removed)
+            fs::remove(show / c.damaged);
+        else
+            writeText((show / c.damaged).string(), whole.substr(0, whole.size() / 2));
 
-        const PlayerRun run = std::string(c.damaged) == "helix7.exe"
-                                  ? runPackedExe(show.string(), work.string())
-                                  : runPackedPage(served.string(), "show", work.string());
+        const PlayerRun run = c.player == Player::exe ? runPackedExe(show.string(), work.string())
+                                                      : runPackedPage(served.string(), "show", work.string());
         if (run.outcome == PlayerRun::Outcome::leftOut) {
             std::cout << "skipped: " << run.said << "\n";
             continue;

@@ -135,28 +135,41 @@ PlayerRun runOnDisplay(const Tools& tools, const std::string& displayName, const
                      environment, log, failure))
         return {PlayerRun::Outcome::failed, failure};
 
-    // A new prefix takes a while to make before the program runs.
+    // A new prefix takes a while to make before the program runs. Any
+    // other window with a title is one of the player's message boxes.
     std::string window;
-    std::string other;
-    waitUntil(seconds(120), [&] {
+    std::string box;
+    const auto look = [&] {
         for (const ExeWindow& shown : exeWindows(tools, environment, work)) {
             if (shown.name == "helix7") window = shown.id;
-            else if (shown.name != "-") other = shown.name;
+            else if (shown.name != "-") box = shown.name;
         }
-        return !window.empty() || !other.empty() || exe.poll().has_value();
+    };
+    waitUntil(seconds(120), [&] {
+        look();
+        return !window.empty() || !box.empty() || exe.poll().has_value();
     });
-    if (!other.empty()) return failed("it showed a box titled \"" + other + "\"", log);
+    const auto boxShown = [&] { return failed("it showed a message box titled \"" + box + "\"", log); };
+    if (!box.empty()) return boxShown();
     if (const std::optional<platform::ProcessEnd> end = exe.poll())
         return failed("it ended (" + end->text() + ") before it showed its window", log);
     if (window.empty()) return failed("no window titled helix7 within 120 s", log);
 
     // A key may arrive before the window listens: S again until the screenshot is there.
     std::string screenshot;
-    for (int tries = 0; tries < 5 && screenshot.empty() && exe.running(); ++tries) {
+    for (int tries = 0; tries < 5 && screenshot.empty() && box.empty() && !exe.poll(); ++tries) {
         press(tools, environment, work, window, "s");
-        waitUntil(seconds(5), [&] { return !(screenshot = screenshotIn(presentation)).empty(); });
+        waitUntil(seconds(5), [&] {
+            look();
+            return !(screenshot = screenshotIn(presentation)).empty() || !box.empty();
+        });
     }
-    if (screenshot.empty()) return failed("S wrote no screenshot of a frame", log);
+    if (!box.empty()) return boxShown();
+    if (screenshot.empty()) {
+        if (const std::optional<platform::ProcessEnd> end = exe.poll())
+            return failed("it ended (" + end->text() + ") before S wrote a screenshot of a frame", log);
+        return failed("S wrote no screenshot of a frame", log);
+    }
     press(tools, environment, work, window, "Escape");
     if (!waitUntil(seconds(30), [&] { return exe.poll().has_value(); }))
         return failed("it did not end within 30 s of Escape", log);
