@@ -2,6 +2,7 @@
 
 #include "platform/file_bytes.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <thread>

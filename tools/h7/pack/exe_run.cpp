@@ -1,10 +1,11 @@
-// helix7.exe under wine, as tests/windows/player.sh runs it by hand: an X
-// server of its own (Xvfb), a wine prefix of its own, the window found with
-// xwininfo (xdotool cannot match SDL's UTF-8 names), keys pressed with xdotool.
+// helix7.exe under wine, run as a person runs it: an X server of its own
+// (Xvfb), a wine prefix of its own, the window found with xwininfo (xdotool
+// cannot match SDL's UTF-8 names), keys pressed with xdotool.
 #include "tools/h7/pack/child_programs.h"
 #include "tools/h7/pack/player_runs.h"
 
 #include <filesystem>
+#include <optional>
 #include <sstream>
 
 namespace {
@@ -47,13 +48,13 @@ std::string startDisplay(platform::Process& server, const std::string& xvfb, con
     return {};
 }
 
-// The presentation's windows, one "ID NAME" line each ("ID -" for a window
-// without a name), as xwininfo lists windows of the class helix7.exe.
+// A window of the class helix7.exe as xwininfo lists it.
 struct ExeWindow {
     std::string id;
-    std::string name;
+    std::string name;  // "-" for a window without one
 };
 
+// The windows of helix7.exe but wine's helpers (1 x 1, "Default IME").
 std::vector<ExeWindow> exeWindows(const Tools& tools, const std::vector<std::string>& environment,
                                   const std::string& work) {
     const std::string listing = work + "/windows.txt";
@@ -86,6 +87,7 @@ void press(const Tools& tools, const std::vector<std::string>& environment, cons
               environment, work + "/xdotool.log", seconds(10), failure);
 }
 
+// The name of a screenshot S wrote into `folder` (imageNNN.ppm), or empty.
 std::string screenshotIn(const std::string& folder) {
     std::error_code error;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {

@@ -6,6 +6,8 @@
 #include "tools/h7/pack/child_programs.h"
 #include "tools/h7/pack/player_runs.h"
 
+#include <cctype>
+#include <cstdlib>
 #include <filesystem>
 
 namespace {
