@@ -152,7 +152,9 @@ PlayerRun runPackedPage(const std::string& served, const std::string& folder, co
     endChild(server);
     if (!ended) return failed("it drew no frame within 120 s");
     if (result.empty()) return failed("Chromium ended before the page was checked:\n" + textOf(browserLog));
-    if (result != "drew") return failed(result);
+    const std::string failedPrefix = "failed: ";
+    if (result.rfind(failedPrefix, 0) == 0) return failed(result.substr(failedPrefix.size()));
+    if (result != "drew") return failed("its check reported \"" + result + "\"");
     return {PlayerRun::Outcome::drewAFrame, "opened the packed page in headless Chromium from " + address +
                                                 ": past the start-up box it drew frames, showing no message"};
 }
