@@ -259,7 +259,7 @@ bool realPlayersBuilt() {
     return built;
 }
 
-// The line `done` holds about a player, or empty.
+// The line of `output` that names `player`, or empty.
 std::string lineAbout(const std::string& output, const std::string& player) {
     const size_t at = output.find(player);
     if (at == std::string::npos) return {};
