@@ -4,6 +4,7 @@
 #include "media/presentation_files.h"
 #include "support/temp_dir.h"
 #include "tools/h7/pack/archive_check.h"
+#include "tools/h7/pack/player_runs.h"
 #include "tools/h7/pack/zip_archive.h"
 #include "tools/h7_run.h"
 
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <set>
 #include <string>
@@ -68,8 +70,9 @@ const std::string players = [] {
     return directory;
 }();
 
+// The stand-ins cannot run: the archive's check starts no player.
 H7Result pack(const std::string& directory, const std::string& archive, const std::string& more = "") {
-    return runH7("pack -C '" + directory + "' -o '" + archive + "' --windows-player " + players +
+    return runH7("pack -C '" + directory + "' -o '" + archive + "' --no-player-start --windows-player " + players +
                  "helix7.exe --linux-player " + players + "helix7 --web-player " + players + "web " + more);
 }
 
@@ -222,8 +225,8 @@ std::string checkChanged(const std::function<void(std::vector<ZipEntry>&)>& chan
     // drivers it loads leave leak reports that are not ours.
     setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
     std::vector<std::string> done;
-    passed = checkArchive(path, "show", (fs::path(testDirectory()) / "sample").string(), showEndMs, H7_BINARY, done,
-                          error);
+    passed = checkArchive(path, "show", (fs::path(testDirectory()) / "sample").string(), showEndMs, H7_BINARY, false,
+                          done, error);
     return error;
 }
 
@@ -243,6 +246,88 @@ TEST(H7Pack, TheCheckCatchesADamagedArchive) {
         passed);
     EXPECT_FALSE(passed) << "a texture map gone, its frames differ";
     EXPECT_NE(error.find("differs from the source's"), std::string::npos) << error;
+}
+
+// The real players as make windows and make web build them.
+const std::string windowsPlayer = HELIX7_WINDOWS_PLAYER;
+const std::string webPlayer = HELIX7_WEB_PLAYER;
+const char* const webPlayerFiles[] = {"index.html", "helix7.js", "helix7.wasm"};
+
+bool realPlayersBuilt() {
+    bool built = fs::exists(windowsPlayer);
+    for (const char* file : webPlayerFiles) built = built && fs::exists(fs::path(webPlayer) / file);
+    return built;
+}
+
+// The line of `output` that names `player`, or empty.
+std::string lineAbout(const std::string& output, const std::string& player) {
+    const size_t at = output.find(player);
+    if (at == std::string::npos) return {};
+    const size_t start = output.rfind('\n', at) + 1;
+    return output.substr(start, output.find('\n', at) - start);
+}
+
+// Packed with the real players, the sample passes the check with each player
+// started on the unpacked archive where wine, chromium and a display exist.
+TEST(H7Pack, ThePackedPlayersDrawAFrame) {
+    if (!realPlayersBuilt()) GTEST_SKIP() << "make windows and make web build the players";
+    const std::string archive = testDirectory() + "players.zip";
+    const H7Result result = runH7("pack -C '" + presentation("sample") + "' -o '" + archive + "' --windows-player " +
+                                  windowsPlayer + " --web-player " + webPlayer);
+    ASSERT_EQ(result.status, 0) << result.err << result.out;
+    const std::string exe = lineAbout(result.out, "packed helix7.exe");
+    const std::string page = lineAbout(result.out, "packed page");
+    std::cout << exe << "\n" << page << "\n";
+    EXPECT_TRUE(exe.find("started the packed helix7.exe") != std::string::npos ||
+                exe.find("was not started: ") != std::string::npos) << result.out;
+    EXPECT_TRUE(page.find("opened the packed page") != std::string::npos ||
+                page.find("was not opened: ") != std::string::npos) << result.out;
+}
+
+// A damaged player, or a presentation it cannot play, fails its run with
+// what went wrong; a player whose programs are not installed is left out.
+TEST(H7Pack, APlayerRunCatchesADamagedPlayer) {
+    if (!realPlayersBuilt()) GTEST_SKIP() << "make windows and make web build the players";
+    enum class Player { exe, page };
+    const struct {
+        const char* damaged;   // cut to its first half, or removed
+        bool removed;
+        Player player;
+        const char* expected;  // in what the failed run says
+    } cases[] = {
+        {"helix7.exe", false, Player::exe, "the packed helix7.exe under wine: it ended"},
+        {"data/worlds/title.h7w", true, Player::exe, "it showed a message box titled \"vorlunk\""},
+        {"helix7.wasm", false, Player::page, "CompileError"},
+        {"data/errortest.qms", true, Player::page, "cannot fetch data/errortest.qms: 404"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.damaged);
+        const fs::path served = testDirectory() + "damaged-player";
+        const fs::path show = served / "show";
+        const fs::path work = served.string() + "-work";
+        fs::remove_all(served);
+        fs::remove_all(work);
+        fs::create_directories(work);
+        fs::create_directories(show);
+        fs::copy(sample, show / "data", fs::copy_options::recursive);
+        fs::copy_file(windowsPlayer, show / "helix7.exe");
+        for (const char* file : webPlayerFiles) fs::copy_file(fs::path(webPlayer) / file, show / file);
+        writeText((show / "files.txt").string(), webFileList(presentationFiles(sample)));
+        const std::string whole = readText((show / c.damaged).string());
+        if (c.removed)
+            fs::remove(show / c.damaged);
+        else
+            writeText((show / c.damaged).string(), whole.substr(0, whole.size() / 2));
+
+        const PlayerRun run = c.player == Player::exe ? runPackedExe(show.string(), work.string())
+                                                      : runPackedPage(served.string(), "show", work.string());
+        if (run.outcome == PlayerRun::Outcome::leftOut) {
+            std::cout << "skipped: " << run.said << "\n";
+            continue;
+        }
+        EXPECT_EQ(run.outcome, PlayerRun::Outcome::failed) << run.said;
+        EXPECT_NE(run.said.find(c.expected), std::string::npos) << run.said;
+    }
 }
 
 TEST(ZipArchive, ReadsBackWhatItWroteAndRefusesDamage) {

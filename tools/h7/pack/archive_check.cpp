@@ -3,6 +3,7 @@
 #include "platform/file_bytes.h"
 #include "platform/file_write.h"
 #include "platform/process.h"
+#include "tools/h7/pack/player_runs.h"
 #include "tools/h7/pack/zip_archive.h"
 
 #include <algorithm>
@@ -69,6 +70,32 @@ bool capture(const std::string& h7, const std::vector<int>& frameTimes, const st
     return false;
 }
 
+// Starts the packed helix7.exe and page on the unpacked presentation
+// `root`/unpacked/`folder`; each one that drew a frame or was left out adds
+// a line to `done`, each failure a line to `error`.
+bool startPackedPlayers(const fs::path& root, const std::string& folder, std::vector<std::string>& done,
+                        std::string& error) {
+    const fs::path exeWork = root / "exe-run";
+    const fs::path pageWork = root / "page-run";
+    std::error_code failure;
+    if (!fs::create_directory(exeWork, failure) || !fs::create_directory(pageWork, failure)) {
+        error = "cannot make a folder in " + root.string() + ": " + failure.message();
+        return false;
+    }
+    const fs::path served = root / "unpacked";
+    // Braces run them in order; each failure is told, the page's after the exe's.
+    std::string failures;
+    for (const PlayerRun& run : {runPackedExe((served / folder).string(), exeWork.string()),
+                                 runPackedPage(served.string(), folder, pageWork.string())}) {
+        if (run.outcome == PlayerRun::Outcome::failed)
+            failures += (failures.empty() ? "" : "\n") + run.said;
+        else
+            done.push_back(run.said);
+    }
+    error = failures;
+    return failures.empty();
+}
+
 std::string bytesOf(const fs::path& path) {
     const FileBytes file = readWholeFile(path.c_str());
     return std::string(file.text());
@@ -86,7 +113,7 @@ std::vector<int> comparedFrameTimes(int32_t showLengthMs) {
 }
 
 bool checkArchive(const std::string& archivePath, const std::string& folder, const std::string& sourceDirectory,
-                  int32_t showLengthMs, const std::string& h7, std::vector<std::string>& done,
+                  int32_t showLengthMs, const std::string& h7, bool startPlayers, std::vector<std::string>& done,
                   std::string& error) {
     const FileBytes archive = readWholeFile(archivePath.c_str());
     if (!archive.result.ok()) {
@@ -134,5 +161,5 @@ bool checkArchive(const std::string& archivePath, const std::string& folder, con
     }
     done.push_back("captured the unpacked presentation at " + std::to_string(compared) +
                    " times; every frame equals the source's");
-    return true;
+    return !startPlayers || startPackedPlayers(root, folder, done, error);
 }

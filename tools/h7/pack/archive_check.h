@@ -14,9 +14,12 @@ std::vector<int> comparedFrameTimes(int32_t showLengthMs);
 // Checks the archive at `archivePath` whose entries lie under `folder`/
 // against the presentation in `sourceDirectory` (absolute), a show
 // `showLengthMs` long; `h7` is the h7
-// program that captures. True when every entry reads back intact and the
-// frames match; otherwise false with `error` saying what differs. `done`
-// gets a line for each step passed.
+// program that captures. With `startPlayers`, the packed helix7.exe and page
+// are then started on the unpacked folder, where the programs they need are
+// installed (player_runs.h). True when every entry reads back intact, the
+// frames match and each player started drew a frame; otherwise false with
+// `error` saying what differs. `done` gets a line for each step passed and
+// for each player left out, with why.
 bool checkArchive(const std::string& archivePath, const std::string& folder, const std::string& sourceDirectory,
-                  int32_t showLengthMs, const std::string& h7, std::vector<std::string>& done,
+                  int32_t showLengthMs, const std::string& h7, bool startPlayers, std::vector<std::string>& done,
                   std::string& error);

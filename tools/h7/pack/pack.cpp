@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 
 constexpr const char* about =
     "usage: h7 pack [-C DIR] -o NAME.zip [--force] [--windows-player FILE]\n"
-    "               [--linux-player FILE] [--web-player DIR]\n"
+    "               [--linux-player FILE] [--web-player DIR] [--no-player-start]\n"
     "\n"
     "Makes the presentation in DIR ready to publish: NAME.zip holds a folder NAME\n"
     "with exactly the files the presentation reaches (its script, the worlds and\n"
@@ -36,7 +36,13 @@ constexpr const char* about =
     "h7 check runs first: on a problem nothing is packed, unless --force.\n"
     "Before it is called done the archive is read back, unpacked into a temporary\n"
     "folder and captured at three times, each frame compared with the same frame\n"
-    "of DIR; a failing check leaves no archive.\n";
+    "of DIR. Then, where wine is installed with Xvfb, xdotool and xwininfo, the\n"
+    "unpacked helix7.exe is started in a window on a display of its own, must\n"
+    "write a screenshot of a frame (S) and end with status 0 on Escape; where\n"
+    "chromium and python3 are installed, the unpacked index.html is served on\n"
+    "127.0.0.1 and opened headless, answered \"ok\" in its start-up box, and must\n"
+    "draw frames without showing a message. A player whose programs are missing\n"
+    "is named as not started. A failing check leaves no archive.\n";
 
 constexpr const char* after =
     "\n"
@@ -50,6 +56,7 @@ struct PackOptions {
     std::string directory = ".";
     std::string output;
     bool force = false;
+    bool noPlayerStart = false;
     Players players;
 };
 
@@ -90,6 +97,8 @@ int runPack(int argc, char** argv) {
         text("--windows-player", "FILE", "helix7.exe to pack", options.players.windowsExe),
         text("--linux-player", "FILE", "the Linux helix7 to pack", options.players.linux),
         text("--web-player", "DIR", "the folder of the browser player to pack", options.players.webFolder),
+        flag("--no-player-start", "check the archive without starting the packed helix7.exe and page",
+             options.noPlayerStart),
     };
     const Command command{.name = "pack", .about = about, .options = table, .after = after};
     if (const std::optional<int> status = readArguments(command, argc, argv)) return *status;
@@ -130,7 +139,7 @@ int runPack(int argc, char** argv) {
         return exitInputFailure;
     }
     std::vector<std::string> done;
-    if (!checkArchive(temporary, folder, source, showLengthMs, h7, done, failure)) {
+    if (!checkArchive(temporary, folder, source, showLengthMs, h7, !options.noPlayerStart, done, failure)) {
         fs::remove(temporary, error);
         std::fprintf(stderr, "h7 pack: the archive failed its check, nothing written: %s\n", failure.c_str());
         return exitInputFailure;
