@@ -33,7 +33,7 @@ DEB_PACKAGES := build-essential cmake ninja-build pkg-config \
 	xvfb xauth xdotool x11-utils x11-xserver-utils xfonts-base ffmpeg lame libjpeg-turbo-progs libassimp-dev libstb-dev libfreetype-dev fonts-dejavu-core \
 	llvm libc6-dbg slurm-wlm munge parallel \
 	g++-mingw-w64-x86-64-posix googletest wine wine64 \
-	lintian debootstrap emscripten chromium nodejs
+	lintian debootstrap emscripten chromium nodejs python3
 
 .PHONY: deps build play test test-build windows web web-test-build web-serve content fuzz bench clean install deb deb-test
 
