@@ -12,7 +12,8 @@
 // Where a file cannot be cut exactly (no LAME/Xing frame, not MPEG-1 Layer
 // III, a rate other than the context's, which the decoder would resample
 // piece by piece, or frames that do not parse), it is decoded whole; a piece
-// that fails to decode or to join has the rest taken from a whole decode.
+// that fails to decode or to join (or a fault here) has the rest taken from a
+// whole decode.
 'use strict';
 
 const helix7Mp3 = (() => {
@@ -81,13 +82,18 @@ const helix7Mp3 = (() => {
     // Decodes `bytes` at `rate`. The result's `pieces` fill in order, each
     // {left, right} following the one before without gap or overlap, until
     // `ended`; `failed` when nothing could be decoded. `changed()` resolves
-    // at the next piece or the end.
+    // at the next piece or the end. A reader may drop the pieces it has
+    // taken (set them to null).
     function decode(bytes, rate) {
         const state = {pieces: [], ended: false, failed: false, frames: 0, wakers: [],
                        changed: () => new Promise(resolve => state.ended ? resolve() : state.wakers.push(resolve))};
+        let last = null;  // the latest piece, which the next must join
         const add = piece => {
-            if (piece) state.pieces.push(piece);
-            if (piece) state.frames += piece.left.length;
+            if (piece) {
+                state.pieces.push(piece);
+                state.frames += piece.left.length;
+                last = piece;
+            }
             state.wakers.splice(0).forEach(wake => wake());
         };
         const end = () => {
@@ -130,11 +136,10 @@ const helix7Mp3 = (() => {
                 from = to;
             }
             end();
-        })();
+        })().catch(restFromWhole);
         // Whether the samples before `begin` in `decoded` end as the pieces so far do.
         function joins(decoded, begin) {
             const checked = checkedFrames * samplesPerFrame;
-            const last = state.pieces[state.pieces.length - 1];
             if (last.left.length < checked) return false;
             return [last.left, last.right].every((before, channel) => {
                 const tail = before.subarray(before.length - checked);

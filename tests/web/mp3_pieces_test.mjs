@@ -61,20 +61,28 @@ try {
     for (const test of cases) {
         const result = await page.evaluate(async (base64, rate) => {
             const bytes = Uint8Array.from(atob(base64), character => character.charCodeAt(0));
-            const decoding = helix7Mp3.decode(bytes, rate);
-            while (!decoding.ended) await decoding.changed();
+            // Taken as the player takes them: each as it comes, dropped once taken.
+            const decoding = helix7Mp3.decode(bytes, rate), pieces = [];
+            for (;;) {
+                for (let i = pieces.length; i < decoding.pieces.length; ++i) {
+                    pieces.push(decoding.pieces[i]);
+                    decoding.pieces[i] = null;
+                }
+                if (decoding.ended) break;
+                await decoding.changed();
+            }
             let all = null;
             try {
                 all = await new OfflineAudioContext(2, 1, rate).decodeAudioData(bytes.slice().buffer);
             } catch (error) {
             }
-            const report = {pieces: decoding.pieces.length, failed: decoding.failed, frames: decoding.frames,
+            const report = {pieces: pieces.length, failed: decoding.failed, frames: decoding.frames,
                             wholeFrames: all ? all.length : -1, differences: 0, firstDifference: -1, seams: []};
             if (!all) return report;
             for (let channel = 0; channel < 2; ++channel) {
                 const expected = all.getChannelData(Math.min(channel, all.numberOfChannels - 1));
                 let at = 0;
-                for (const piece of decoding.pieces) {
+                for (const piece of pieces) {
                     const samples = channel === 0 ? piece.left : piece.right;
                     for (let i = 0; i < samples.length && at + i < expected.length; ++i) {
                         if (samples[i] === expected[at + i]) continue;
