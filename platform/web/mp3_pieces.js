@@ -81,7 +81,8 @@ const helix7Mp3 = (() => {
 
     // Decodes `bytes` at `rate`. The result's `pieces` fill in order, each
     // {left, right} following the one before without gap or overlap, until
-    // `ended`; `failed` when nothing could be decoded. `changed()` resolves
+    // `ended` (at `endedAt`, performance.now()'s time); `failed` when nothing
+    // could be decoded. `changed()` resolves
     // at the next piece or the end. A reader may drop the pieces it has
     // taken (set them to null).
     function decode(bytes, rate) {
@@ -98,6 +99,7 @@ const helix7Mp3 = (() => {
         };
         const end = () => {
             state.ended = true;
+            state.endedAt = performance.now();
             add(null);
         };
         // The whole decode past the frames taken so far.

@@ -27,11 +27,17 @@ int lockDepth = 0;
 int64_t lastHeard = 0;
 std::vector<int16_t> mixBuffer(size_t(bufferFrames) * 2);
 
+// Takes the context the page made while the start-up box waited (making
+// one takes a quarter of a second or more) where it has the rate.
 EM_JS(int, openContext, (int rate), {
     const AudioContextClass = window.AudioContext || window.webkitAudioContext;
     if (!AudioContextClass) return 0;
+    const early = Module.helix7EarlyContext;
+    Module.helix7EarlyContext = null;
+    if (early && early.sampleRate !== rate) early.close();
     try {
-        Module.helix7Sound = {context: new AudioContextClass({sampleRate: rate}), node: null, startTime: 0};
+        const context = early && early.sampleRate === rate ? early : new AudioContextClass({sampleRate: rate});
+        Module.helix7Sound = {context, node: null, startTime: 0};
         Module.helix7Sound.context.suspend();
         return 1;
     } catch (error) {
