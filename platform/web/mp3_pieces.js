@@ -38,8 +38,8 @@ const helix7Mp3 = (() => {
     // null where the file cannot be cut exactly.
     function layout(bytes) {
         let start = 0;
-        if (bytes.length >= 10 && bytes[0] === 0x49 && bytes[1] === 0x44 && bytes[2] === 0x33)  // "ID3"
-            start = 10 + ((bytes[6] & 0x7f) << 21 | (bytes[7] & 0x7f) << 14 | (bytes[8] & 0x7f) << 7 | (bytes[9] & 0x7f));
+        if (bytes.length >= 10 && String.fromCharCode(...bytes.subarray(0, 3)) === 'ID3')
+            start = 10 + ((bytes[6] & 0x7f) << 21 | (bytes[7] & 0x7f) << 14 | (bytes[8] & 0x7f) << 7 | bytes[9] & 0x7f);
         const first = frameAt(bytes, start);
         if (!first) return null;
         const mono = (bytes[start + 3] >> 6) === 3;
@@ -62,9 +62,11 @@ const helix7Mp3 = (() => {
             if (!frame || frame.rate !== first.rate) return null;
             offsets.push(at);
         }
-        offsets.push(Math.min(bytes.length, offsets[frameCount - 1] + frameAt(bytes, offsets[frameCount - 1]).length));
-        const skip = (delays >> 12) + decoderDelay;
-        return {rate: first.rate, offsets, skip, length: frameCount * samplesPerFrame - (delays >> 12) - (delays & 0xfff)};
+        const lastFrame = offsets[frameCount - 1];
+        offsets.push(Math.min(bytes.length, lastFrame + frameAt(bytes, lastFrame).length));
+        const encoderDelay = delays >> 12, padding = delays & 0xfff;
+        return {rate: first.rate, offsets, skip: encoderDelay + decoderDelay,
+                length: frameCount * samplesPerFrame - encoderDelay - padding};
     }
 
     async function decodeWhole(bytes, rate) {
@@ -82,11 +84,13 @@ const helix7Mp3 = (() => {
     // Decodes `bytes` at `rate`. The result's `pieces` fill in order, each
     // {left, right} following the one before without gap or overlap, until
     // `ended` (at `endedAt`, performance.now()'s time); `failed` when nothing
-    // could be decoded. `changed()` resolves
-    // at the next piece or the end. A reader may drop the pieces it has
-    // taken (set them to null).
+    // could be decoded. `length`: the frames to come where the file says (its
+    // LAME tag), else 0. `changed()` resolves at the next piece or the end.
+    // A reader may drop the pieces it has taken (set them to null).
     function decode(bytes, rate) {
+        const cut = layout(bytes);
         const state = {pieces: [], ended: false, failed: false, frames: 0, wakers: [],
+                       length: cut && cut.rate === rate ? cut.length : 0,
                        changed: () => new Promise(resolve => state.ended ? resolve() : state.wakers.push(resolve))};
         let last = null;  // the latest piece, which the next must join
         const add = piece => {
@@ -112,7 +116,6 @@ const helix7Mp3 = (() => {
             state.failed = state.frames === 0;
             end();
         };
-        const cut = layout(bytes);
         if (!cut || cut.rate !== rate || cut.offsets.length <= firstPieceFrames + overlapFrames) {
             restFromWhole();
             return state;
@@ -127,15 +130,17 @@ const helix7Mp3 = (() => {
             const [left, right] = channels(first);
             add({left, right});
             const frames = cut.offsets.length - 1;
-            for (let from = firstPieceFrames, size = 2 * firstPieceFrames; from < frames; size = Math.min(2 * size, largestPieceFrames)) {
-                const to = Math.min(frames, from + size);
-                const decoded = await decodeWhole(bytes.subarray(cut.offsets[from - overlapFrames], to === frames ? bytes.length : cut.offsets[to]), rate);
+            for (let from = firstPieceFrames, size = 2 * firstPieceFrames; from < frames; from += size, size *= 2) {
+                size = Math.min(size, largestPieceFrames, frames - from);
+                const to = from + size;
+                const until = to === frames ? bytes.length : cut.offsets[to];
+                const decoded = await decodeWhole(bytes.subarray(cut.offsets[from - overlapFrames], until), rate);
                 // Its sample 0 is the overlap's first; the piece starts overlapFrames frames on.
                 const begin = overlapFrames * samplesPerFrame, count = startOf(to) - startOf(from);
-                if (!decoded || decoded.length < begin + count || !joins(channels(decoded), begin)) return restFromWhole();
+                if (!decoded || decoded.length < begin + count) return restFromWhole();
                 const [pieceLeft, pieceRight] = channels(decoded);
+                if (!joins([pieceLeft, pieceRight], begin)) return restFromWhole();
                 add({left: pieceLeft.subarray(begin, begin + count), right: pieceRight.subarray(begin, begin + count)});
-                from = to;
             }
             end();
         })().catch(restFromWhole);

@@ -107,10 +107,13 @@ EM_JS(int, takeDecoded, (int handle, int16_t* out, int frames), {
     const piece = taker.decoding.pieces[taker.piece];
     if (!piece) return 0;
     const count = Math.min(frames, piece.left.length - taker.from);
-    const sample = value => Math.max(-32768, Math.min(32767, Math.round(value * 32768)));
+    const left = piece.left.subarray(taker.from, taker.from + count);
+    const right = piece.right.subarray(taker.from, taker.from + count);
+    const pcm = HEAP16.subarray(out >> 1, (out >> 1) + 2 * count);
     for (let i = 0; i < count; ++i) {
-        HEAP16[(out >> 1) + 2 * i] = sample(piece.left[taker.from + i]);
-        HEAP16[(out >> 1) + 2 * i + 1] = sample(piece.right[taker.from + i]);
+        const l = Math.round(left[i] * 32768), r = Math.round(right[i] * 32768);
+        pcm[2 * i] = l < -32768 ? -32768 : l > 32767 ? 32767 : l;
+        pcm[2 * i + 1] = r < -32768 ? -32768 : r > 32767 ? 32767 : r;
     }
     taker.from += count;
     if (taker.from === piece.left.length) {
@@ -119,6 +122,9 @@ EM_JS(int, takeDecoded, (int handle, int16_t* out, int frames), {
     }
     return count;
 });
+
+// The frames the decoding will give where the file says, else 0.
+EM_JS(double, expectedFrames, (int handle), { return Module.helix7Decodings[handle].decoding.length; });
 
 // 0 while frames are still to come, 1 once all are taken, -1 when the
 // browser could decode nothing.
@@ -139,6 +145,8 @@ public:
     ~Decoding() { endDecoding(handle); }
     Decoding(const Decoding&) = delete;
     Decoding& operator=(const Decoding&) = delete;
+
+    int id() const { return handle; }
 
     std::optional<LoadResult> take(DecodedSound& sound, bool wait) {
         if (wait) awaitDecoded(handle);
@@ -194,6 +202,7 @@ bool decodesOnAThread() { return false; }
 LoadResult decodeMp3(const unsigned char* data, int length, int rate, DecodedSound& sound) {
     if (!data || length <= 0) return soundLibraryFailure(soundUnknownFormat);
     auto decoding = std::make_shared<Decoding>(data, length, rate);
+    sound.reserve(size_t(expectedFrames(decoding->id())) * 2);
     if (std::optional<LoadResult> result = decoding->take(sound, true)) return *result;
     sound.decodeRestWith([decoding](DecodedSound& rest, bool wait) { return decoding->take(rest, wait); });
     return {};

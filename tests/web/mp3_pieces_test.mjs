@@ -38,7 +38,8 @@ const cases = [
     {name: 'the sample soundtrack (CBR, 190 s)', bytes: () => readFileSync(join(folder, 'data/1.mp3')), expect: pieced},
     {name: 'VBR stereo with a Xing frame', bytes: () => encoded('vbr', 40, 44100, ['-V', '2']), expect: pieced},
     {name: 'mono', bytes: () => encoded('mono', 40, 44100, ['-m', 'm', '-b', '96']), expect: pieced},
-    {name: 'behind an ID3v2 tag', bytes: () => encoded('id3', 40, 44100, ['--id3v2-only', '--tt', 'a title']), expect: pieced},
+    {name: 'behind an ID3v2 tag', expect: pieced,
+     bytes: () => encoded('id3', 40, 44100, ['--id3v2-only', '--tt', 'a title'])},
     // The decoder resamples it to the context's rate, which pieces cannot join exactly.
     {name: 'at 48 kHz for a 44.1 kHz context', bytes: () => encoded('rate', 40, 48000, []), expect: whole},
     {name: 'without a LAME/Xing frame', bytes: () => encoded('untagged', 40, 44100, ['-t']), expect: whole},
@@ -104,12 +105,15 @@ try {
             continue;
         }
         if (result.failed || result.wholeFrames < 0) fail(`${test.name}: could not be decoded`);
-        if (test.expect === pieced && result.pieces < 3) fail(`${test.name}: decoded in ${result.pieces} pieces, not cut`);
-        if (test.expect === whole && result.pieces !== 1) fail(`${test.name}: cut into ${result.pieces} pieces; it cannot be cut exactly`);
+        if (test.expect === pieced && result.pieces < 3)
+            fail(`${test.name}: decoded in ${result.pieces} pieces, not cut`);
+        if (test.expect === whole && result.pieces !== 1)
+            fail(`${test.name}: cut into ${result.pieces} pieces; it cannot be cut exactly`);
         if (result.frames !== result.wholeFrames)
             fail(`${test.name}: the pieces hold ${result.frames} frames, the whole decode ${result.wholeFrames}`);
         if (result.differences > 0)
-            fail(`${test.name}: ${result.differences} samples differ from the whole decode, the first at frame ${result.firstDifference}`);
+            fail(`${test.name}: ${result.differences} samples differ from the whole decode, ` +
+                 `the first at frame ${result.firstDifference}`);
     }
     if (messages.some(line => line.startsWith('page error'))) fail(messages.join(' | '));
 } finally {
