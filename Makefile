@@ -26,15 +26,14 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 # Slurm, munge and GNU parallel run the render-farm recipes' tests.
 # MinGW-w64 and GoogleTest's sources build the Windows program and its tests,
 # which run under wine. emscripten builds the player for the browser and
-# chromium runs its tests (with puppeteer-core from npm, in tests/web; Debian's
-# npm only where no npm is installed: Node.js from elsewhere brings its own).
+# chromium runs its tests, which Node.js drives (tests/web/cdp.mjs, no npm packages).
 DEB_PACKAGES := build-essential cmake ninja-build pkg-config \
 	libsdl2-dev libmpg123-dev libjpeg62-turbo-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri libegl-mesa0 \
 	libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev \
 	xvfb xauth xdotool x11-utils x11-xserver-utils xfonts-base ffmpeg lame libjpeg-turbo-progs libassimp-dev libstb-dev libfreetype-dev fonts-dejavu-core \
 	llvm libc6-dbg slurm-wlm munge parallel \
 	g++-mingw-w64-x86-64-posix googletest wine wine64 \
-	lintian debootstrap emscripten chromium
+	lintian debootstrap emscripten chromium nodejs
 
 .PHONY: deps build play test test-build windows web web-test-build web-serve content fuzz bench clean install deb deb-test
 
@@ -50,9 +49,6 @@ deps:
 		$(SUDO) apt-get update -qq && \
 		$(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $$missing >/dev/null; \
 	fi
-	@command -v npm >/dev/null || $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends npm >/dev/null
-	@[ -d tests/web/node_modules/puppeteer-core ] || (cd tests/web && npm ci --no-audit --no-fund --loglevel=error) || \
-		echo "make deps: puppeteer-core could not be installed from npm (above why): the browser tests skip"
 
 # The plain build is what `make play` and the benchmarks run; the tests run in
 # the sanitizer build below, so the plain one does not build them.

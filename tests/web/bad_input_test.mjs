@@ -3,11 +3,10 @@
 // page must say what the desktop says (its box, or its lines on standard
 // error or output, which the page shows) and never hang: the run ends on its own or on Escape.
 // Usage: node bad_input_test.mjs WEB_BUILD
-// Exit 77 (skipped) when the web build, chromium or puppeteer-core is missing.
-import {cpSync, existsSync, mkdtempSync, readdirSync, renameSync, rmSync, symlinkSync, truncateSync, writeFileSync} from 'node:fs';
-import {tmpdir} from 'node:os';
+// Exit 77 (skipped) when the web build or chromium is missing.
+import {cpSync, existsSync, readdirSync, renameSync, rmSync, symlinkSync, truncateSync, writeFileSync} from 'node:fs';
 import {join, relative, resolve} from 'node:path';
-import {fail, openBrowser, skip} from './browser.mjs';
+import {fail, openBrowser, skip, temporaryFolder} from './browser.mjs';
 
 const build = resolve(process.argv[2] ?? '');
 if (!existsSync(join(build, 'helix7.js'))) skip(`no helix7 in the web build ${build} (make web)`);
@@ -28,59 +27,55 @@ const cases = [
 const listFiles = folder => readdirSync(folder, {recursive: true, withFileTypes: true})
     .filter(entry => entry.isFile()).map(entry => relative(folder, join(entry.parentPath ?? entry.path, entry.name)));
 
-const work = mkdtempSync(join(tmpdir(), 'helix7-web-bad-'));
-try {
-    for (const test of cases) {
-        const folder = join(work, test.name.replaceAll(' ', '-'));
-        cpSync(join(build, 'data'), join(folder, 'data'), {recursive: true, dereference: true});
-        for (const file of ['index.html', 'mp3_pieces.js', 'helix7.js', 'helix7.wasm']) symlinkSync(join(build, file), join(folder, file));
-        test.damage(join(folder, 'data'));
-        writeFileSync(join(folder, 'files.txt'), listFiles(join(folder, 'data')).map(path => `data/${path}\n`).join(''));
+const work = temporaryFolder('helix7-web-bad-');
+for (const test of cases) {
+    const folder = join(work, test.name.replaceAll(' ', '-'));
+    cpSync(join(build, 'data'), join(folder, 'data'), {recursive: true, dereference: true});
+    for (const file of ['index.html', 'mp3_pieces.js', 'helix7.js', 'helix7.wasm']) symlinkSync(join(build, file), join(folder, file));
+    test.damage(join(folder, 'data'));
+    writeFileSync(join(folder, 'files.txt'), listFiles(join(folder, 'data')).map(path => `data/${path}\n`).join(''));
 
-        const {page, console: messages, address, close} = await openBrowser(folder, 'helix7');
-        const failCase = reason => fail(`${test.name}: ${reason}: ${messages.join(' | ')}`);
-        try {
-            await page.goto(address);
-            await page.waitForSelector('#box:not([hidden]) button', {timeout: 30000})
-                .catch(() => failCase('no start-up box within 30 s'));
-            await page.click('#box button[data-id="1"]');
-            if (test.line) {
-                await page.waitForFunction(line => document.getElementById('messages').textContent.includes(line),
-                                           {timeout: 30000}, test.line)
-                    .catch(async () => failCase(`the page says "${await page.$eval('#messages', node => node.textContent)}"`));
-            }
-            if (test.exit !== undefined) {
-                await page.waitForFunction(() => window.helix7Exit !== undefined, {timeout: 30000})
-                    .catch(() => failCase('the run did not end within 30 s'));
-                const code = await page.evaluate(() => window.helix7Exit);
-                if (code !== test.exit) failCase(`the run ended with ${code}, not ${test.exit}`);
-            } else if (test.box) {
-                await page.waitForSelector('#box:not([hidden]) button', {timeout: 30000})
-                    .catch(() => failCase('no box within 30 s'));
-                const [caption, text] = await page.$eval('#box', box =>
-                    [box.querySelector('.caption').textContent, box.querySelector('.text').textContent]);
-                if (caption !== test.box[0] || !text.includes(test.box[1])) failCase(`the box says ${caption}: ${text}`);
-                await page.click('#box button');
-            } else if (test.playsOn) {
-                await page.waitForFunction(() => Module.helix7HeardFrame > 44100, {timeout: 30000})
-                    .catch(() => failCase('the presentation did not play on'));
-                if (await page.$('#box:not([hidden])')) failCase('a box was shown');
-            }
-            // Escape, held a moment, once a second (the loading before the
-            // frame loop reads no keys) until the run ends.
-            for (let second = 0; test.exit === undefined && second < 30; ++second) {
-                if (await page.evaluate(() => window.helix7Exit !== undefined)) break;
-                await page.keyboard.down('Escape');
-                await new Promise(done => setTimeout(done, 150));
-                await page.keyboard.up('Escape');
-                await new Promise(done => setTimeout(done, 850));
-            }
-            if (await page.evaluate(() => window.helix7Exit === undefined)) failCase('the run did not end on Escape within 30 s');
-            console.log(`${test.name}: as on the desktop`);
-        } finally {
-            await close();
+    const {page, console: messages, address, close} = await openBrowser(folder, 'helix7');
+    const failCase = reason => fail(`${test.name}: ${reason}: ${messages.join(' | ')}`);
+    try {
+        await page.goto(address);
+        await page.waitForSelector('#box:not([hidden]) button', {timeout: 30000})
+            .catch(() => failCase('no start-up box within 30 s'));
+        await page.click('#box button[data-id="1"]');
+        if (test.line) {
+            await page.waitForFunction(line => document.getElementById('messages').textContent.includes(line),
+                                       {timeout: 30000}, test.line)
+                .catch(async () => failCase(`the page says "${await page.$eval('#messages', node => node.textContent)}"`));
         }
+        if (test.exit !== undefined) {
+            await page.waitForFunction(() => window.helix7Exit !== undefined, {timeout: 30000})
+                .catch(() => failCase('the run did not end within 30 s'));
+            const code = await page.evaluate(() => window.helix7Exit);
+            if (code !== test.exit) failCase(`the run ended with ${code}, not ${test.exit}`);
+        } else if (test.box) {
+            await page.waitForSelector('#box:not([hidden]) button', {timeout: 30000})
+                .catch(() => failCase('no box within 30 s'));
+            const [caption, text] = await page.$eval('#box', box =>
+                [box.querySelector('.caption').textContent, box.querySelector('.text').textContent]);
+            if (caption !== test.box[0] || !text.includes(test.box[1])) failCase(`the box says ${caption}: ${text}`);
+            await page.click('#box button');
+        } else if (test.playsOn) {
+            await page.waitForFunction(() => Module.helix7HeardFrame > 44100, {timeout: 30000})
+                .catch(() => failCase('the presentation did not play on'));
+            if (await page.exists('#box:not([hidden])')) failCase('a box was shown');
+        }
+        // Escape, held a moment, once a second (the loading before the
+        // frame loop reads no keys) until the run ends.
+        for (let second = 0; test.exit === undefined && second < 30; ++second) {
+            if (await page.evaluate(() => window.helix7Exit !== undefined)) break;
+            await page.keyboard.down('Escape');
+            await new Promise(done => setTimeout(done, 150));
+            await page.keyboard.up('Escape');
+            await new Promise(done => setTimeout(done, 850));
+        }
+        if (await page.evaluate(() => window.helix7Exit === undefined)) failCase('the run did not end on Escape within 30 s');
+        console.log(`${test.name}: as on the desktop`);
+    } finally {
+        await close();
     }
-} finally {
-    rmSync(work, {recursive: true, force: true});
 }

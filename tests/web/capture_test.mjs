@@ -5,12 +5,11 @@
 // of its pixels differ by more than 16 in some channel; a frame beyond that
 // must have its difference explained (explainMiss).
 // Usage: node capture_test.mjs WEB_BUILD H7 PRESENTATION_DIR
-// Exit 77 (skipped) when the web build, chromium or puppeteer-core is missing.
+// Exit 77 (skipped) when the web build or chromium is missing.
 import {execFileSync} from 'node:child_process';
-import {mkdtempSync, readFileSync, rmSync} from 'node:fs';
-import {tmpdir} from 'node:os';
+import {readFileSync} from 'node:fs';
 import {join} from 'node:path';
-import {fail, openBrowser} from './browser.mjs';
+import {fail, openBrowser, temporaryFolder} from './browser.mjs';
 
 const [folder, h7, presentation] = process.argv.slice(2);
 const times = Array.from({length: 30}, (_, i) => 3000 + i * 6000 + (i * 137) % 1000);
@@ -72,7 +71,7 @@ const explainMiss = (name, web, desktop, width, height) => {
 };
 
 const {page, console: messages, address, close} = await openBrowser(folder, 'helix7_capture');
-const work = mkdtempSync(join(tmpdir(), 'helix7-web-capture-'));
+const work = temporaryFolder('helix7-web-capture-');
 try {
     const desktop = {};
     for (const [name, renderer] of [['es2', ['--renderer', 'es2']], ['gl', []]]) {
@@ -119,5 +118,4 @@ try {
     console.log(`all ${frames.length} frames match the desktop's, or differ only as explained above`);
 } finally {
     await close();
-    rmSync(work, {recursive: true, force: true});
 }

@@ -5,15 +5,14 @@
 // that cannot be cut exactly decode whole, which must equal it as well, and
 // files the browser cannot decode fail both ways.
 // Usage: node mp3_pieces_test.mjs WEB_BUILD
-// Exit 77 (skipped) when the web build, chromium, puppeteer-core, lame or ffmpeg is missing.
+// Exit 77 (skipped) when the web build, chromium, lame or ffmpeg is missing.
 import {execFileSync} from 'node:child_process';
-import {mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
-import {tmpdir} from 'node:os';
+import {readFileSync} from 'node:fs';
 import {join} from 'node:path';
-import {fail, openBrowser, skip} from './browser.mjs';
+import {fail, openBrowser, skip, temporaryFolder} from './browser.mjs';
 
 const folder = process.argv[2];
-const work = mkdtempSync(join(tmpdir(), 'helix7-mp3-pieces-'));
+const work = temporaryFolder('helix7-mp3-pieces-');
 const run = (program, args) => {
     try {
         execFileSync(program, args, {stdio: ['ignore', 'ignore', 'pipe']});
@@ -118,5 +117,4 @@ try {
     if (messages.some(line => line.startsWith('page error'))) fail(messages.join(' | '));
 } finally {
     await close();
-    rmSync(work, {recursive: true, force: true});
 }

@@ -4,18 +4,18 @@
 // pausing the picture, Space showing the console, S downloading the frame as
 // a PPM, Escape ending the run; and
 // a box answered "cancel", after which nothing plays.
-// Exit 77 (skipped) when the web build, chromium or puppeteer-core is missing.
-import {existsSync, mkdtempSync, readFileSync, rmSync} from 'node:fs';
-import {tmpdir} from 'node:os';
+// Exit 77 (skipped) when the web build or chromium is missing.
+import {existsSync, readFileSync} from 'node:fs';
 import {join} from 'node:path';
-import {fail, openBrowser} from './browser.mjs';
+import {fail, openBrowser, temporaryFolder} from './browser.mjs';
 
 const {page, console: messages, address, close} = await openBrowser(process.argv[2], 'helix7');
 const pause = milliseconds => new Promise(resolve => setTimeout(resolve, milliseconds));
-// Held long enough for the frame loop, which reads the keys once a frame, to see it.
+// Held long enough for the frame loop, which reads the keys once a frame, to
+// see it even at a few frames a second (software WebGL on a busy machine).
 const press = async key => {
     await page.keyboard.down(key);
-    await pause(150);
+    await pause(400);
     await page.keyboard.up(key);
     await pause(150);
 };
@@ -77,9 +77,12 @@ try {
     // About 6 s of play: the heard frame sampled every 100 ms, the picture every second.
     const pictures = [], heard = [];
     const started = performance.now();
-    while (performance.now() - started < 6000) {
+    for (let nextPicture = started; performance.now() - started < 6000;) {
         heard.push({at: performance.now(), frame: await heardFrame()});
-        if (heard.length % 10 === 1) pictures.push(await picture());
+        if (performance.now() >= nextPicture) {
+            pictures.push(await picture());
+            nextPicture = performance.now() + 1000;
+        }
         await pause(100);
     }
     if (!pictures.some(shown => shown.lit > 0)) fail(`the canvas stayed black: ${messages.join(' | ')}`);
@@ -114,22 +117,17 @@ try {
     if ((await picture()).changed <= paused.changed) fail('the picture does not move after P again');
 
     // S: the frame as a PPM download of the canvas's size.
-    const downloads = mkdtempSync(join(tmpdir(), 'helix7-web-downloads-'));
-    try {
-        const session = await page.createCDPSession();
-        await session.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads});
-        await press('KeyS');
-        const screenshot = join(downloads, 'image000.ppm');
-        for (let i = 0; i < 50 && !existsSync(screenshot); ++i) await pause(100);
-        if (!existsSync(screenshot)) fail('S downloaded no image000.ppm');
-        const [width, height] = await page.$eval('#canvas', canvas => [canvas.width, canvas.height]);
-        const header = `P6\n${width} ${height}\n255\n`;
-        const bytes = readFileSync(screenshot);
-        if (bytes.toString('latin1', 0, header.length) !== header || bytes.length !== header.length + width * height * 3)
-            fail(`the screenshot is not a ${width}x${height} PPM (${bytes.length} bytes)`);
-    } finally {
-        rmSync(downloads, {recursive: true, force: true});
-    }
+    const downloads = temporaryFolder('helix7-web-downloads-');
+    await page.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads});
+    await press('KeyS');
+    const screenshot = join(downloads, 'image000.ppm');
+    for (let i = 0; i < 50 && !existsSync(screenshot); ++i) await pause(100);
+    if (!existsSync(screenshot)) fail('S downloaded no image000.ppm');
+    const [width, height] = await page.$eval('#canvas', canvas => [canvas.width, canvas.height]);
+    const header = `P6\n${width} ${height}\n255\n`;
+    const bytes = readFileSync(screenshot);
+    if (bytes.toString('latin1', 0, header.length) !== header || bytes.length !== header.length + width * height * 3)
+        fail(`the screenshot is not a ${width}x${height} PPM (${bytes.length} bytes)`);
 
     await press('Escape');
     await ended('Escape');
