@@ -4,7 +4,9 @@
 // sound (the mixer, the offline renderer) waits for the frames it needs that
 // are not decoded yet, so it never hears or counts anything else than the
 // whole decode would give. Decoding the three-minute track takes about a
-// third of a second; the first frames need none of it.
+// third of a second; the first frames need none of it. Where the backend has
+// no threads (a page), the browser decodes in the background and the sound
+// takes in what it has decoded whenever it is read (decodeRestWith).
 //
 // Every member may be called from any thread.
 #pragma once
