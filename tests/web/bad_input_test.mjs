@@ -20,6 +20,8 @@ const cases = [
     {name: 'a damaged world', damage: data => truncateSync(join(data, 'worlds/title.h7w'), 1000),
      box: ['vorlunk', 'world file damaged: data/worlds/title.h7w']},
     {name: 'a 0-byte MP3', damage: data => truncateSync(join(data, '1.mp3'), 0), line: 'Error!\nError loading file\n'},
+    {name: 'a damaged MP3', damage: data => writeFileSync(join(data, '1.mp3'), 'not an MP3 at all\n'.repeat(1000)),
+     line: 'Error!\nUnknown file format\nsoundtrack file: data/1.mp3\n'},
     // The desktop says nothing of a JPEG it cannot read: the picture is left out.
     {name: 'a damaged JPEG', damage: data => writeFileSync(join(data, 'licht.jpg'), 'not a JPEG at all'), playsOn: true},
 ];
