@@ -60,6 +60,7 @@ EM_JS(void, startProcessor, (int frames), {
     sound.node = node;
     sound.context.resume();
     sound.startTime = sound.context.currentTime;
+    sound.startedAt = performance.now();
 });
 
 EM_JS(void, closeContext, (), {
@@ -76,6 +77,9 @@ EM_JS(double, heardSeconds, (), {
     if (!sound || !sound.node) return 0;
     const stamp = sound.context.getOutputTimestamp();
     if (stamp.contextTime === undefined) return sound.context.currentTime - sound.startTime;
+    // A context made before the start (while the start-up box waited) keeps
+    // its last timestamp from then until it runs again: nothing heard yet.
+    if (stamp.performanceTime < sound.startedAt) return 0;
     return stamp.contextTime + (performance.now() - stamp.performanceTime) / 1000 - sound.startTime;
 });
 
