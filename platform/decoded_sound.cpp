@@ -33,6 +33,14 @@ DecodedSound::~DecodedSound() {
 
 void DecodedSound::decode(int rate) {
     LoadResult result = sound_device::decodeMp3(mp3.data(), int(mp3.size()), rate, *this);
+    if (rest) {
+        mp3 = {};
+        return;
+    }
+    finish(std::move(result));
+}
+
+void DecodedSound::finish(LoadResult result) {
     std::lock_guard<std::mutex> hold(lock);
     failure = result.ok() && pcm.empty() ? soundLibraryFailure(soundUnknownFormat) : std::move(result);
     complete = true;
@@ -40,15 +48,41 @@ void DecodedSound::decode(int rate) {
     decoded.notify_all();
 }
 
+void DecodedSound::decodeRestWith(Rest decodeRest) { rest = std::move(decodeRest); }
+
+// `rest` is called outside the lock: it appends. Only where there is no
+// decoder thread, so nothing else runs meanwhile.
+void DecodedSound::takeRest(bool wait) const {
+    auto& self = const_cast<DecodedSound&>(*this);
+    if (!rest || complete) return;
+    if (std::optional<LoadResult> result = rest(self, wait)) self.finish(std::move(*result));
+}
+
 DecodedSound::Ready DecodedSound::waitFor(int64_t frames) const {
+    if (rest) {
+        for (Ready ready = decodedNow();; ready = decodedNow()) {
+            if (ready.complete || ready.frames >= frames) return ready;
+            takeRest(true);
+        }
+    }
     std::unique_lock<std::mutex> hold(lock);
     decoded.wait(hold, [&] { return complete || int64_t(pcm.size() / 2) >= frames; });
     return {int64_t(pcm.size() / 2), complete};
 }
 
+DecodedSound::Ready DecodedSound::decodedNow() const {
+    takeRest(false);
+    std::lock_guard<std::mutex> hold(lock);
+    return {int64_t(pcm.size() / 2), complete};
+}
+
+DecodedSound::Ready DecodedSound::readyToMix(int64_t frames) const {
+    return sound_device::decodesOnAThread() ? waitFor(frames) : decodedNow();
+}
+
 LoadResult DecodedSound::result() const {
-    std::unique_lock<std::mutex> hold(lock);
-    decoded.wait(hold, [&] { return complete; });
+    waitFor(INT64_MAX);
+    std::lock_guard<std::mutex> hold(lock);
     return failure;
 }
 

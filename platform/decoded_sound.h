@@ -4,7 +4,9 @@
 // sound (the mixer, the offline renderer) waits for the frames it needs that
 // are not decoded yet, so it never hears or counts anything else than the
 // whole decode would give. Decoding the three-minute track takes about a
-// third of a second; the first frames need none of it.
+// third of a second; the first frames need none of it. Where the backend has
+// no threads (a page), the browser decodes in the background and the sound
+// takes in what it has decoded whenever it is read (decodeRestWith).
 //
 // Every member may be called from any thread.
 #pragma once
@@ -12,7 +14,9 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -34,6 +38,12 @@ public:
     };
     // Waits until `frames` frames are decoded or the decoding has ended.
     Ready waitFor(int64_t frames) const;
+    // The frames decoded now, without waiting.
+    Ready decodedNow() const;
+    // What the mixer may take: waitFor(frames) where the decoder has a thread
+    // of its own; where it has none (a page), the mixer runs on the thread
+    // the rest is decoded for and cannot wait: decodedNow().
+    Ready readyToMix(int64_t frames) const;
     // The decoding's result once it has ended (waits for it): none when it
     // gave any sound, else the sound library's failure.
     LoadResult result() const;
@@ -52,9 +62,19 @@ public:
     void reserve(size_t samples);
     // False once the decoding is to stop. May throw std::bad_alloc.
     bool append(const int16_t* stereo, int64_t frames);
+    // A backend without threads may return from decodeMp3 with the rest
+    // still decoding in the background, handing it to `rest`: called on the
+    // sound's own thread by the calls above, it appends what has been
+    // decoded since, waiting for more first when `wait` is set (never in the
+    // mixer), and gives the decoding's result once it has ended.
+    using Rest = std::function<std::optional<LoadResult>(DecodedSound&, bool wait)>;
+    void decodeRestWith(Rest rest);
 
 private:
     void decode(int rate);
+    void finish(LoadResult result);
+    // Takes in what `rest` has decoded since; ends the decoding when it has.
+    void takeRest(bool wait) const;
 
     mutable std::mutex lock;
     mutable std::condition_variable decoded;
@@ -63,6 +83,7 @@ private:
     bool complete = false;
     bool stopping = false;
     LoadResult failure;
+    Rest rest;
     std::thread decoder;
 };
 

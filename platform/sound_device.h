@@ -37,11 +37,14 @@ int64_t heardFrame(int64_t mixedFrames);
 // The MP3 as interleaved 16-bit stereo at `rate`, appended to `sound` as it
 // is decoded, until its end or until `sound` stops taking frames; a failure
 // as the sound library words it (soundLibraryFailure, platform/sound.h).
+// Without a thread of its own it may return with the first frames and hand
+// the rest to `sound` (DecodedSound::decodeRestWith).
 LoadResult decodeMp3(const unsigned char* data, int length, int rate, DecodedSound& sound);
 
 // Whether decodeMp3 may run on a thread of its own. A page has no threads
 // but the page's own (and the browser's decoder answers there only): the
-// soundtrack then decodes where it is opened, while the page waits for it.
+// soundtrack then starts decoding where it is opened, and the stream plays
+// from its first frames while the rest decodes in the background.
 bool decodesOnAThread();
 
 // Shared by the backends (platform/sound_rate.cpp): appends `frames` frames of

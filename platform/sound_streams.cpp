@@ -3,7 +3,8 @@
 // its own as the stream opens (about a third of a second of CPU for three
 // minutes), which makes every seek land on its exact sample and the end of the
 // stream exact. The stream plays from its first decoded frames; the mixer
-// waits for frames not decoded yet, and a skip for the whole stream.
+// waits for frames not decoded yet (where it cannot, in a page, the stream
+// stands until they are), and a skip for the whole stream.
 //
 // All shared state is guarded by the device's lock: the mixer runs with it
 // held, and the calls below take it. The lock is recursive, so an end
@@ -44,6 +45,7 @@ struct SoundStream {
     int channel = -1;          // -1 while not playing
     int plays = 0;             // starts so far, heard or not
     bool held = false;         // paused: mixes nothing, the cursor stands
+    bool starved = false;      // no decoded frame to mix yet: the cursor stands
     StreamEndCallback endCallback = nullptr;
     int userData = 0;
     // The latest starts and seeks; a restart is heard only once the device
@@ -120,7 +122,7 @@ T failWithoutStream(T result) {
 int64_t heardDeviceFrame() { return sound_device::heardFrame(device.mixedFrames); }
 
 // The frames decoded so far: the stream's length once it is all decoded.
-int64_t decodedFrames(const SoundStream& stream) { return stream.sound->waitFor(0).frames; }
+int64_t decodedFrames(const SoundStream& stream) { return stream.sound->decodedNow().frames; }
 int64_t wholeLength(const SoundStream& stream) { return stream.sound->waitFor(INT64_MAX).frames; }
 
 struct StreamFrame {
@@ -177,12 +179,24 @@ void moveStream(SoundStream& stream, int64_t frame, int64_t heard) {
     addSegment(stream, {heard, frame, stream.plays, stream.held});
 }
 
+// Where the mixer cannot wait for the decoder (a page), a stream that runs
+// out of decoded frames stands, as if paused, until there are more: what is
+// heard and the heard frame stay together.
+void markStarved(SoundStream& stream, bool starved, int64_t deviceFrame) {
+    if (stream.starved == starved) return;
+    stream.starved = starved;
+    addSegment(stream, {deviceFrame, stream.cursor, stream.plays, starved});
+}
+
 void mixChannel(Channel& channel, int16_t* out, int frames) {
     int done = 0;
     while (done < frames && channel.stream && !channel.stream->held) {
         SoundStream& stream = *channel.stream;
-        const DecodedSound::Ready ready = stream.sound->waitFor(stream.cursor + (frames - done));
+        const DecodedSound::Ready ready = stream.sound->readyToMix(stream.cursor + (frames - done));
         const int count = int(std::min<int64_t>(frames - done, ready.frames - stream.cursor));
+        const bool starved = count == 0 && !ready.complete;
+        markStarved(stream, starved, device.mixedFrames + done);
+        if (starved) break;
         stream.sound->read(stream.cursor, count, [&](const int16_t* in, int64_t) {
             for (int i = 0; i < count; ++i) {
                 out[(done + i) * 2] = addScaled(out[(done + i) * 2], in[i * 2], channel.left);
@@ -279,7 +293,7 @@ HeardPosition heardPosition(SoundStream* stream) {
     if (!stream) return {};
     DeviceLock lock;
     const StreamFrame heard = heardStreamFrame(*stream, heardDeviceFrame());
-    const DecodedSound::Ready decoded = stream->sound->waitFor(0);
+    const DecodedSound::Ready decoded = stream->sound->decodedNow();
     return {heard.play, heard.frame, decoded.complete ? decoded.frames : 0};
 }
 
@@ -328,7 +342,8 @@ bool pauseStream(SoundStream* stream, bool paused) {
     DeviceLock lock;
     if (stream->held == paused) return true;
     stream->held = paused;
-    if (stream->channel >= 0) addSegment(*stream, {device.mixedFrames, stream->cursor, stream->plays, paused});
+    if (stream->channel >= 0)
+        addSegment(*stream, {device.mixedFrames, stream->cursor, stream->plays, paused || stream->starved});
     return true;
 }
 

@@ -58,7 +58,9 @@ EM_ASYNC_JS(int, decodeJpegInBrowser, (const unsigned char* bytes, int size, uns
         const bitmap = await createImageBitmap(blob, {colorSpaceConversion: 'none', premultiplyAlpha: 'none'});
         if (bitmap.width !== width || bitmap.height !== height) return 0;
         const canvas = new OffscreenCanvas(width, height);
-        const context = canvas.getContext('2d');
+        // A canvas kept in memory: reading back one drawn on the GPU took
+        // 0.4-1.6 s for a 512 x 512 picture, this one 10-40 ms.
+        const context = canvas.getContext('2d', {willReadFrequently: true});
         context.drawImage(bitmap, 0, 0);
         bitmap.close();
         pixels = context.getImageData(0, 0, width, height).data;

@@ -2,7 +2,9 @@
 // page's thread, and the frame heard is the audio context's output timestamp
 // advanced by performance.now() (AudioContext.currentTime moves in steps of
 // 9-20 ms and runs ahead of what is heard). MP3 through the browser's own
-// decoder (decodeAudioData), resampled by it to the device's rate.
+// decoder (decodeAudioData), resampled by it to the device's rate, in pieces
+// where the file allows (platform/web/mp3_pieces.js): the sound plays from
+// its first piece while the rest decodes.
 #include "platform/sound_device.h"
 
 #include "platform/decoded_sound.h"
@@ -12,6 +14,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace platform::sound_device {
@@ -23,11 +27,17 @@ int lockDepth = 0;
 int64_t lastHeard = 0;
 std::vector<int16_t> mixBuffer(size_t(bufferFrames) * 2);
 
+// Takes the context the page made while the start-up box waited (making
+// one takes a quarter of a second or more) where it has the rate.
 EM_JS(int, openContext, (int rate), {
     const AudioContextClass = window.AudioContext || window.webkitAudioContext;
     if (!AudioContextClass) return 0;
+    const early = Module.helix7EarlyContext;
+    Module.helix7EarlyContext = null;
+    if (early && early.sampleRate !== rate) early.close();
     try {
-        Module.helix7Sound = {context: new AudioContextClass({sampleRate: rate}), node: null, startTime: 0};
+        const context = early && early.sampleRate === rate ? early : new AudioContextClass({sampleRate: rate});
+        Module.helix7Sound = {context, node: null, startTime: 0};
         Module.helix7Sound.context.suspend();
         return 1;
     } catch (error) {
@@ -50,6 +60,7 @@ EM_JS(void, startProcessor, (int frames), {
     sound.node = node;
     sound.context.resume();
     sound.startTime = sound.context.currentTime;
+    sound.startedAt = performance.now();
 });
 
 EM_JS(void, closeContext, (), {
@@ -66,44 +77,95 @@ EM_JS(double, heardSeconds, (), {
     if (!sound || !sound.node) return 0;
     const stamp = sound.context.getOutputTimestamp();
     if (stamp.contextTime === undefined) return sound.context.currentTime - sound.startTime;
+    // A context made before the start (while the start-up box waited) keeps
+    // its last timestamp from then until it runs again: nothing heard yet.
+    if (stamp.performanceTime < sound.startedAt) return 0;
     return stamp.contextTime + (performance.now() - stamp.performanceTime) / 1000 - sound.startTime;
 });
 
-// Decodes the MP3 into Module.helix7Decoded (one buffer per channel); its
-// frame count, or a negative count when the browser cannot decode it. The
-// page may have started on the same bytes already (index.html: decodeEarly).
-EM_ASYNC_JS(int, decodeMp3InBrowser, (const unsigned char* data, int length, int rate), {
+// Starts decoding the MP3 (platform/web/mp3_pieces.js), or takes the
+// decoding the page started on the same bytes already (index.html:
+// decodeEarly); a handle for the calls below.
+EM_JS(int, startDecoding, (const unsigned char* data, int length, int rate), {
     const source = HEAPU8.subarray(data, data + length);
     const early = Module.helix7EarlyDecodes || [];
     const index = early.findIndex(entry => entry.rate === rate && entry.bytes.length === length &&
                                            entry.bytes.every((byte, i) => byte === source[i]));
-    let decoded = null;
-    if (index >= 0) {
-        decoded = await early.splice(index, 1)[0].decoded;
-    } else {
-        try {
-            decoded = await new OfflineAudioContext(2, 1, rate).decodeAudioData(source.slice().buffer);
-        } catch (error) {
-        }
-    }
-    if (!decoded) return -1;
-    Module.helix7Decoded = decoded;
-    return decoded.length;
+    const decoding = index >= 0 ? early.splice(index, 1)[0].decoding : helix7Mp3.decode(source.slice(), rate);
+    Module.helix7Decodings = Module.helix7Decodings || [];
+    Module.helix7Decodings.push({decoding, piece: 0, from: 0});
+    return Module.helix7Decodings.length - 1;
 });
 
-// Copies `frames` decoded frames from `from` into `out` as 16-bit stereo.
-EM_JS(void, copyDecoded, (int from, int frames, int16_t* out), {
-    const decoded = Module.helix7Decoded;
-    const left = decoded.getChannelData(0);
-    const right = decoded.numberOfChannels > 1 ? decoded.getChannelData(1) : left;
-    const sample = value => Math.max(-32768, Math.min(32767, Math.round(value * 32768)));
-    for (let i = 0; i < frames; ++i) {
-        HEAP16[(out >> 1) + 2 * i] = sample(left[from + i]);
-        HEAP16[(out >> 1) + 2 * i + 1] = sample(right[from + i]);
-    }
+// Until there are decoded frames not taken yet, or the decoding has ended.
+EM_ASYNC_JS(void, awaitDecoded, (int handle), {
+    const taker = Module.helix7Decodings[handle];
+    if (taker.piece < taker.decoding.pieces.length || taker.decoding.ended) return;
+    await taker.decoding.changed();
 });
 
-EM_JS(void, dropDecoded, (), { Module.helix7Decoded = null; });
+// Copies up to `frames` decoded frames not taken yet into `out` as 16-bit
+// stereo; how many.
+EM_JS(int, takeDecoded, (int handle, int16_t* out, int frames), {
+    const taker = Module.helix7Decodings[handle];
+    const piece = taker.decoding.pieces[taker.piece];
+    if (!piece) return 0;
+    const count = Math.min(frames, piece.left.length - taker.from);
+    const left = piece.left.subarray(taker.from, taker.from + count);
+    const right = piece.right.subarray(taker.from, taker.from + count);
+    const pcm = HEAP16.subarray(out >> 1, (out >> 1) + 2 * count);
+    for (let i = 0; i < count; ++i) {
+        const l = Math.round(left[i] * 32768), r = Math.round(right[i] * 32768);
+        pcm[2 * i] = l < -32768 ? -32768 : l > 32767 ? 32767 : l;
+        pcm[2 * i + 1] = r < -32768 ? -32768 : r > 32767 ? 32767 : r;
+    }
+    taker.from += count;
+    if (taker.from === piece.left.length) {
+        taker.decoding.pieces[taker.piece++] = null;
+        taker.from = 0;
+    }
+    return count;
+});
+
+// The frames the decoding will give where the file says, else 0.
+EM_JS(double, expectedFrames, (int handle), { return Module.helix7Decodings[handle].decoding.length; });
+
+// 0 while frames are still to come, 1 once all are taken, -1 when the
+// browser could decode nothing.
+EM_JS(int, decodingState, (int handle), {
+    const taker = Module.helix7Decodings[handle];
+    if (taker.decoding.failed) return -1;
+    return taker.decoding.ended && taker.piece === taker.decoding.pieces.length ? 1 : 0;
+});
+
+EM_JS(void, endDecoding, (int handle), { Module.helix7Decodings[handle] = null; });
+
+// One decoding's frames, taken a bounded chunk at a time, so that no call
+// holds the page (and the sound, which plays from it) for long.
+class Decoding {
+public:
+    Decoding(const unsigned char* data, int length, int rate)
+        : handle(startDecoding(data, length, rate)), chunk(size_t(chunkFrames) * 2) {}
+    ~Decoding() { endDecoding(handle); }
+    Decoding(const Decoding&) = delete;
+    Decoding& operator=(const Decoding&) = delete;
+
+    int id() const { return handle; }
+
+    std::optional<LoadResult> take(DecodedSound& sound, bool wait) {
+        if (wait) awaitDecoded(handle);
+        const int frames = takeDecoded(handle, chunk.data(), chunkFrames);
+        if (frames > 0 && !sound.append(chunk.data(), frames)) return LoadResult{};
+        const int state = decodingState(handle);
+        if (state == 0) return std::nullopt;
+        return state > 0 ? LoadResult{} : soundLibraryFailure(soundUnknownFormat);
+    }
+
+private:
+    static constexpr int chunkFrames = 65536;
+    const int handle;
+    std::vector<int16_t> chunk;
+};
 
 // The frame the clock last read, and when it was first read (the show's
 // first frame), for the page's tests and benchmark.
@@ -139,19 +201,14 @@ int64_t heardFrame(int64_t mixedFrames) {
 
 bool decodesOnAThread() { return false; }
 
+// Returns once the first frames are in (a piece of a few seconds, or the
+// whole sound where it cannot be cut); the rest is taken as it is decoded.
 LoadResult decodeMp3(const unsigned char* data, int length, int rate, DecodedSound& sound) {
     if (!data || length <= 0) return soundLibraryFailure(soundUnknownFormat);
-    const int frames = decodeMp3InBrowser(data, length, rate);
-    if (frames < 0) return soundLibraryFailure(soundUnknownFormat);
-    constexpr int chunkFrames = 65536;
-    std::vector<int16_t> chunk(size_t(chunkFrames) * 2);
-    sound.reserve(size_t(frames) * 2);
-    for (int from = 0; from < frames; from += chunkFrames) {
-        const int count = std::min(chunkFrames, frames - from);
-        copyDecoded(from, count, chunk.data());
-        if (!sound.append(chunk.data(), count)) break;
-    }
-    dropDecoded();
+    auto decoding = std::make_shared<Decoding>(data, length, rate);
+    sound.reserve(size_t(expectedFrames(decoding->id())) * 2);
+    if (std::optional<LoadResult> result = decoding->take(sound, true)) return *result;
+    sound.decodeRestWith([decoding](DecodedSound& rest, bool wait) { return decoding->take(rest, wait); });
     return {};
 }
 

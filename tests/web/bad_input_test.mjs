@@ -20,6 +20,8 @@ const cases = [
     {name: 'a damaged world', damage: data => truncateSync(join(data, 'worlds/title.h7w'), 1000),
      box: ['vorlunk', 'world file damaged: data/worlds/title.h7w']},
     {name: 'a 0-byte MP3', damage: data => truncateSync(join(data, '1.mp3'), 0), line: 'Error!\nError loading file\n'},
+    {name: 'a damaged MP3', damage: data => writeFileSync(join(data, '1.mp3'), 'not an MP3 at all\n'.repeat(1000)),
+     line: 'Error!\nUnknown file format\nsoundtrack file: data/1.mp3\n'},
     // The desktop says nothing of a JPEG it cannot read: the picture is left out.
     {name: 'a damaged JPEG', damage: data => writeFileSync(join(data, 'licht.jpg'), 'not a JPEG at all'), playsOn: true},
 ];
@@ -31,7 +33,7 @@ const work = temporaryFolder('helix7-web-bad-');
 for (const test of cases) {
     const folder = join(work, test.name.replaceAll(' ', '-'));
     cpSync(join(build, 'data'), join(folder, 'data'), {recursive: true, dereference: true});
-    for (const file of ['index.html', 'helix7.js', 'helix7.wasm']) symlinkSync(join(build, file), join(folder, file));
+    for (const file of ['index.html', 'mp3_pieces.js', 'helix7.js', 'helix7.wasm']) symlinkSync(join(build, file), join(folder, file));
     test.damage(join(folder, 'data'));
     writeFileSync(join(folder, 'files.txt'), listFiles(join(folder, 'data')).map(path => `data/${path}\n`).join(''));
 
