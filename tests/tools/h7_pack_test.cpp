@@ -4,6 +4,7 @@
 #include "media/presentation_files.h"
 #include "support/temp_dir.h"
 #include "tools/h7/pack/archive_check.h"
+#include "tools/h7/pack/pack_contents.h"
 #include "tools/h7/pack/player_runs.h"
 #include "tools/h7/pack/zip_archive.h"
 #include "tools/h7_run.h"
@@ -66,7 +67,7 @@ const std::string players = [] {
     fs::create_directories(directory + "web");
     writeText(directory + "helix7.exe", "MZ windows player");
     writeText(directory + "helix7", "\x7f" "ELF linux player");
-    for (const char* file : {"index.html", "helix7.js", "helix7.wasm"}) writeText(directory + "web/" + file, file);
+    for (const char* file : webPlayerFiles) writeText(directory + "web/" + file, file);
     return directory;
 }();
 
@@ -91,9 +92,9 @@ std::set<std::string> namesOf(const std::map<std::string, ZipEntry>& entries) {
     return names;
 }
 
-const std::set<std::string> playerAndTextFiles = {"show/helix7.exe",   "show/helix7",     "show/index.html",
-                                                  "show/helix7.js",    "show/helix7.wasm", "show/files.txt",
-                                                  "show/README.txt",   "show/CONTENTS.txt"};
+const std::set<std::string> playerAndTextFiles = {
+    "show/helix7.exe", "show/helix7",      "show/index.html", "show/mp3_pieces.js",
+    "show/helix7.js",  "show/helix7.wasm", "show/files.txt",  "show/README.txt",    "show/CONTENTS.txt"};
 
 // The archive of the presentation in `directory` packed with every player:
 // no finding, nothing left out, and the archive passed its check.
@@ -251,7 +252,6 @@ TEST(H7Pack, TheCheckCatchesADamagedArchive) {
 // The real players as make windows and make web build them.
 const std::string windowsPlayer = HELIX7_WINDOWS_PLAYER;
 const std::string webPlayer = HELIX7_WEB_PLAYER;
-const char* const webPlayerFiles[] = {"index.html", "helix7.js", "helix7.wasm"};
 
 bool realPlayersBuilt() {
     bool built = fs::exists(windowsPlayer);

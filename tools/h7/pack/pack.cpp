@@ -30,7 +30,8 @@ constexpr const char* about =
     "fixed files), each under the spelling the content uses, so that players on\n"
     "case-sensitive file systems and over HTTP find it; the players that are\n"
     "built (helix7.exe, helix7 for Linux, the browser player: index.html with\n"
-    "helix7.js, helix7.wasm and files.txt, the list of files the page fetches);\n"
+    "mp3_pieces.js, helix7.js, helix7.wasm and files.txt, the list of files the\n"
+    "page fetches);\n"
     "README.txt, telling how to play it; CONTENTS.txt, listing every file's size.\n"
     "\n"
     "h7 check runs first: on a problem nothing is packed, unless --force.\n"
@@ -47,7 +48,8 @@ constexpr const char* about =
 constexpr const char* after =
     "\n"
     "The players are looked for beside h7 (helix7), in ../build-win (helix7.exe)\n"
-    "and in ../build-web (index.html, helix7.js, helix7.wasm) from h7's folder;\n"
+    "and in ../build-web (index.html, mp3_pieces.js, helix7.js, helix7.wasm) from\n"
+    "h7's folder;\n"
     "each one not found is named as left out. Paths are relative to the\n"
     "directory h7 was started in. Exit status 1 when nothing was packed or the\n"
     "check failed.\n";

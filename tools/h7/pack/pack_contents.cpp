@@ -81,15 +81,14 @@ void addPlayers(const Players& players, std::vector<ZipEntry>& entries, std::vec
     else
         leftOut.push_back("the Linux player (no " + players.linux + "; make build builds it)");
     const fs::path web = players.webFolder;
-    const char* const webFiles[] = {"index.html", "helix7.js", "helix7.wasm"};
-    bool webBuilt = true;
-    for (const char* file : webFiles) webBuilt = webBuilt && fs::is_regular_file(web / file, error);
-    if (!webBuilt) {
-        leftOut.push_back("the browser player (no index.html, helix7.js and helix7.wasm in " + players.webFolder +
-                          "; make web builds them)");
-        return;
+    for (const char* file : webPlayerFiles) {
+        if (!fs::is_regular_file(web / file, error)) {
+            leftOut.push_back("the browser player (no " + std::string(file) + " in " + players.webFolder +
+                              "; make web builds it)");
+            return;
+        }
     }
-    for (const char* file : webFiles)
+    for (const char* file : webPlayerFiles)
         addFile((web / file).string(), file, false, "the browser player", entries, leftOut);
     entries.push_back({"files.txt", fileList, false});
 }

@@ -24,8 +24,11 @@ void addReachedFiles(const std::vector<ReachedFile>& reached, std::vector<ZipEnt
 struct Players {
     std::string windowsExe;  // helix7.exe
     std::string linux;       // helix7 for Linux
-    std::string webFolder;   // the browser player's folder (index.html, helix7.js, .wasm)
+    std::string webFolder;   // the browser player's folder (webPlayerFiles)
 };
+
+// The browser player's files, as make web builds them into its folder.
+inline constexpr const char* webPlayerFiles[] = {"index.html", "mp3_pieces.js", "helix7.js", "helix7.wasm"};
 
 // Appends the players that exist, and to `leftOut` each one that does not.
 // `entries` holds the presentation's files when called: with the browser
