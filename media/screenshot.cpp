@@ -17,14 +17,24 @@ std::string ppmHeader(int width, int height) {
 }
 
 
-void readFrameBottomRowFirst(unsigned char* rgb, int width, int height) {
+namespace {
+
+void readPixels(GLenum format, unsigned char* pixels, int width, int height) {
     // Rows are packed without padding: under the default alignment of 4 a row
-    // of width x 3 bytes would be padded and the last rows written past `rgb`.
+    // of width x 3 bytes would be padded and the last rows written past the end.
     GLint alignment = 4;
     glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb);
+    glReadPixels(0, 0, width, height, format, GL_UNSIGNED_BYTE, pixels);
     glPixelStorei(GL_PACK_ALIGNMENT, alignment);
+}
+
+}  // namespace
+
+void readFrameBottomRowFirst(unsigned char* rgb, int width, int height) { readPixels(GL_RGB, rgb, width, height); }
+
+void readFrameRgbaBottomRowFirst(unsigned char* rgba, int width, int height) {
+    readPixels(GL_RGBA, rgba, width, height);
 }
 
 void readFrame(unsigned char* rgb, int width, int height) {

@@ -19,3 +19,6 @@ std::string ppmHeader(int width, int height);
 void readFrame(unsigned char* rgb, int width, int height);
 // The same rows as OpenGL gives them, bottom row first, without turning them.
 void readFrameBottomRowFirst(unsigned char* rgb, int width, int height);
+// Bottom row first in RGBA, 4 bytes a pixel (the fourth is not the picture's):
+// the format OpenGL reads back fastest, for the capture's every frame.
+void readFrameRgbaBottomRowFirst(unsigned char* rgba, int width, int height);

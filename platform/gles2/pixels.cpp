@@ -25,17 +25,19 @@ void APIENTRY readPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum
     if ((format != GL_RGB && format != GL_RGBA) || type != GL_UNSIGNED_BYTE)
         return stateError("glReadPixels", "a format other than RGB or RGBA bytes");
     if (width <= 0 || height <= 0) return;
+    if (format == GL_RGBA) {  // what ES 2.0 reads itself, at any alignment
+        es.PixelStorei(GL_PACK_ALIGNMENT, state().packAlignment);
+        return es.ReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    }
     std::vector<unsigned char> rgba(size_t(width) * size_t(height) * 4);
     es.PixelStorei(GL_PACK_ALIGNMENT, 4);
     es.ReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    const size_t channels = format == GL_RGB ? 3 : 4;
-    const size_t rowBytes = size_t(width) * channels, alignment = size_t(state().packAlignment);
+    const size_t rowBytes = size_t(width) * 3, alignment = size_t(state().packAlignment);
     const size_t stride = (rowBytes + alignment - 1) / alignment * alignment;
     unsigned char* out = static_cast<unsigned char*>(pixels);
     for (size_t row = 0; row < size_t(height); ++row)
         for (size_t i = 0; i < size_t(width); ++i)
-            for (size_t c = 0; c < channels; ++c)
-                out[row * stride + i * channels + c] = rgba[(row * size_t(width) + i) * 4 + c];
+            for (size_t c = 0; c < 3; ++c) out[row * stride + i * 3 + c] = rgba[(row * size_t(width) + i) * 4 + c];
 }
 
 }  // namespace gles2

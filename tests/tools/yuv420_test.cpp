@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 namespace {
@@ -11,11 +12,12 @@ struct Yuv {
     int y, cb, cr;
 };
 
-// A 2 x 2 frame of one colour, converted.
+// A 2 x 2 frame of one colour, converted; the fourth byte of a pixel is not
+// the picture's.
 Yuv convertPlain(unsigned char r, unsigned char g, unsigned char b) {
-    const std::vector<unsigned char> rgb = {r, g, b, r, g, b, r, g, b, r, g, b};
+    const std::vector<unsigned char> rgba = {r, g, b, 255, r, g, b, 0, r, g, b, 17, r, g, b, 255};
     std::vector<unsigned char> yuv(yuv420Bytes(2, 2));
-    convertToYuv420(rgb.data(), 2, 2, yuv.data());
+    convertToYuv420(rgba.data(), 2, 2, yuv.data());
     return {yuv[0], yuv[4], yuv[5]};
 }
 
@@ -44,9 +46,9 @@ TEST(Yuv420, ColoursTakeTheStudioRangeValuesOfBt601) {
 // top row, and each chroma sample is the mean of its own 2 x 2 pixels.
 TEST(Yuv420, PlanesStartAtTheTopAndChromaAveragesEachBlock) {
     constexpr int size = 4;
-    std::vector<unsigned char> rgb(size * size * 3, 0);
+    std::vector<unsigned char> rgba(size * size * 4, 0);
     auto set = [&](int x, int top, unsigned char r, unsigned char g, unsigned char b) {
-        unsigned char* pixel = &rgb[(size_t(size - 1 - top) * size + size_t(x)) * 3];
+        unsigned char* pixel = &rgba[(size_t(size - 1 - top) * size + size_t(x)) * 4];
         pixel[0] = r;
         pixel[1] = g;
         pixel[2] = b;
@@ -58,7 +60,7 @@ TEST(Yuv420, PlanesStartAtTheTopAndChromaAveragesEachBlock) {
     set(3, 3, 0, 0, 255);
     std::vector<unsigned char> yuv(yuv420Bytes(size, size));
     ASSERT_EQ(yuv.size(), 24u);
-    convertToYuv420(rgb.data(), size, size, yuv.data());
+    convertToYuv420(rgba.data(), size, size, yuv.data());
     const unsigned char* luma = yuv.data();
     const unsigned char* cb = luma + size * size;
     const unsigned char* cr = cb + 4;
@@ -75,11 +77,49 @@ TEST(Yuv420, PlanesStartAtTheTopAndChromaAveragesEachBlock) {
 
 // Half a block of blue: the chroma halfway between black's and blue's.
 TEST(Yuv420, AHalfBlueBlockHasHalfTheColour) {
-    const std::vector<unsigned char> rgb = {0, 0, 255, 0, 0, 0, 0, 0, 255, 0, 0, 0};
+    const std::vector<unsigned char> rgba = {0, 0, 255, 0, 0, 0, 0, 0, 0, 0, 255, 0, 0, 0, 0, 0};
     std::vector<unsigned char> yuv(yuv420Bytes(2, 2));
-    convertToYuv420(rgb.data(), 2, 2, yuv.data());
+    convertToYuv420(rgba.data(), 2, 2, yuv.data());
     EXPECT_EQ(yuv[4], 184);
     EXPECT_EQ(yuv[5], 119);
+}
+
+// A wide frame is converted many pixels at a time; this width leaves a
+// remainder for any vector length. Made of 2 x 2 blocks of one random colour
+// each, under random fourth bytes, every block must come out as it does alone.
+TEST(Yuv420, AWideFrameConvertsEachBlockAsAlone) {
+    constexpr int width = 2 * 37, height = 6;
+    std::mt19937 random(7);
+    auto randomByte = [&] { return static_cast<unsigned char>(random() & 0xff); };
+    std::vector<unsigned char> rgba(size_t(width) * height * 4);
+    std::vector<Yuv> expected;
+    for (int blockTop = 0; blockTop < height; blockTop += 2) {
+        for (int blockLeft = 0; blockLeft < width; blockLeft += 2) {
+            const unsigned char r = randomByte(), g = randomByte(), b = randomByte();
+            expected.push_back(convertPlain(r, g, b));
+            for (int top = blockTop; top < blockTop + 2; ++top) {
+                for (int x = blockLeft; x < blockLeft + 2; ++x) {
+                    unsigned char* pixel = &rgba[(size_t(height - 1 - top) * width + size_t(x)) * 4];
+                    pixel[0] = r;
+                    pixel[1] = g;
+                    pixel[2] = b;
+                    pixel[3] = randomByte();
+                }
+            }
+        }
+    }
+    std::vector<unsigned char> yuv(yuv420Bytes(width, height));
+    convertToYuv420(rgba.data(), width, height, yuv.data());
+    const unsigned char* cb = yuv.data() + width * height;
+    const unsigned char* cr = cb + (width / 2) * (height / 2);
+    for (int top = 0; top < height; ++top) {
+        for (int x = 0; x < width; ++x) {
+            const size_t block = size_t(top / 2) * (width / 2) + size_t(x / 2);
+            ASSERT_EQ(yuv[size_t(top) * width + size_t(x)], expected[block].y) << "luma at " << x << ", " << top;
+            ASSERT_EQ(cb[block], expected[block].cb) << "Cb of block " << block;
+            ASSERT_EQ(cr[block], expected[block].cr) << "Cr of block " << block;
+        }
+    }
 }
 
 }  // namespace

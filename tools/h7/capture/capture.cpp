@@ -261,15 +261,17 @@ private:
 };
 
 // Written whole under a temporary name, so that a failure leaves no part of it.
-bool writePpm(const std::string& directory, int64_t timeMs, const unsigned char* rgb, int width, int height) {
+bool writePpm(const std::string& directory, int64_t timeMs, const unsigned char* rgba, int width, int height) {
     char name[32];
     std::snprintf(name, sizeof name, "/%07" PRId64 ".ppm", timeMs);
     const std::string path = directory + name;
     // The rows come bottom first, as OpenGL reads them; the file starts at the top.
-    const size_t rowBytes = size_t(width) * 3;
-    std::string pixels(rowBytes * size_t(height), '\0');
-    for (int row = 0; row < height; ++row)
-        std::memcpy(pixels.data() + size_t(height - 1 - row) * rowBytes, rgb + size_t(row) * rowBytes, rowBytes);
+    std::string pixels(size_t(width) * size_t(height) * 3, '\0');
+    char* out = pixels.data();
+    for (int row = height - 1; row >= 0; --row) {
+        const unsigned char* pixel = rgba + size_t(row) * size_t(width) * 4;
+        for (int x = 0; x < width; ++x, pixel += 4, out += 3) std::memcpy(out, pixel, 3);
+    }
     std::string reason;
     if (platform::writeWholeFile(path.c_str(), {ppmHeader(width, height), pixels}, reason)) return true;
     std::fprintf(stderr, "h7: cannot write %s: %s\n", path.c_str(), reason.c_str());
@@ -315,10 +317,10 @@ enum class CaptureEnd { done, stopped, writeFailed };
 CaptureEnd captureFrames(const CaptureOptions& options, FrameSoundtrack& soundtrack, Outputs& outputs) {
     const int width = displayOptions.width;
     const int height = displayOptions.height;
-    FramePipeline pipeline(width, height, [&](const unsigned char* rgb, int64_t timeMs) {
-        if (!options.framesDirectory.empty() && !writePpm(options.framesDirectory, timeMs, rgb, width, height))
+    FramePipeline pipeline(width, height, [&](const unsigned char* rgba, int64_t timeMs) {
+        if (!options.framesDirectory.empty() && !writePpm(options.framesDirectory, timeMs, rgba, width, height))
             return false;
-        return !outputs.videoStarted || outputs.video.addFrame(rgb);
+        return !outputs.videoStarted || outputs.video.addFrame(rgba);
     });
     FrameSelection selection(options);
     ProgressLine progress(options.toMs, options.framesPerSecond);

@@ -13,7 +13,7 @@ constexpr int bufferCount = 3;
 FramePipeline::FramePipeline(int width, int height, Output output)
     : width(width), height(height), output(std::move(output)), frames(bufferCount) {
     for (Frame& frame : frames) {
-        frame.rgb.resize(size_t(width) * size_t(height) * 3);
+        frame.rgba.resize(size_t(width) * size_t(height) * 4);
         free.push_back(&frame);
     }
     writer = std::thread([this] { writeFrames(); });
@@ -30,7 +30,7 @@ bool FramePipeline::push(int64_t timeMs) {
         frame = free.front();
         free.pop_front();
     }
-    readFrameBottomRowFirst(frame->rgb.data(), width, height);
+    readFrameRgbaBottomRowFirst(frame->rgba.data(), width, height);
     frame->timeMs = timeMs;
     std::lock_guard<std::mutex> guard(lock);
     queued.push_back(frame);
@@ -58,7 +58,7 @@ void FramePipeline::writeFrames() {
             frame = queued.front();
             queued.pop_front();
         }
-        const bool written = output(frame->rgb.data(), frame->timeMs);
+        const bool written = output(frame->rgba.data(), frame->timeMs);
         std::lock_guard<std::mutex> guard(lock);
         failed = failed || !written;
         free.push_back(frame);

@@ -14,9 +14,9 @@
 
 class FramePipeline {
 public:
-    // Takes one frame, `width` x `height` x 3 bytes of RGB with the bottom
-    // row first, and the time it was drawn at; false after saying on
-    // standard error what could not be written.
+    // Takes one frame, `width` x `height` x 4 bytes of RGBA with the bottom
+    // row first (the fourth byte is not the picture's), and the time it was
+    // drawn at; false after saying on standard error what could not be written.
     using Output = std::function<bool(const unsigned char* rgb, int64_t timeMs)>;
 
     FramePipeline(int width, int height, Output output);
@@ -32,7 +32,7 @@ public:
 
 private:
     struct Frame {
-        std::vector<unsigned char> rgb;
+        std::vector<unsigned char> rgba;
         int64_t timeMs = 0;
     };
     void writeFrames();

@@ -50,10 +50,10 @@ bool VideoEncoder::start(const VideoRequest& request) {
     return started;
 }
 
-bool VideoEncoder::addFrame(const unsigned char* rgb) {
+bool VideoEncoder::addFrame(const unsigned char* rgba) {
     std::string failure = "ffmpeg is not running";
     if (started) {
-        convertToYuv420(rgb, width, height, frame.data());
+        convertToYuv420(rgba, width, height, frame.data());
         if (ffmpeg.writeInput(frame.data(), frame.size(), failure)) return true;
     }
     std::fprintf(stderr, "h7: ffmpeg stopped taking frames for %s: %s\n", fileName.c_str(), failure.c_str());

@@ -37,9 +37,9 @@ public:
     // The video keeps its name only once finish() succeeds: before, and after
     // a failure, no file of that name is written.
     bool start(const VideoRequest& request);
-    // One frame of width x height x 3 bytes of RGB, bottom row first, as
-    // OpenGL reads it.
-    bool addFrame(const unsigned char* rgb);
+    // One frame of width x height x 4 bytes of RGBA, bottom row first, as
+    // OpenGL reads it (the fourth byte is ignored).
+    bool addFrame(const unsigned char* rgba);
     // Ends the stream and waits for ffmpeg; the video is kept when `keep`
     // and every frame reached ffmpeg. False when no video was written (after
     // a message when ffmpeg failed).

@@ -8,6 +8,7 @@
 
 size_t yuv420Bytes(int width, int height);
 
-// `rgb`: width x height x 3 bytes, bottom row first, as OpenGL reads them;
-// width and height even. `yuv` takes yuv420Bytes(width, height) bytes.
-void convertToYuv420(const unsigned char* rgb, int width, int height, unsigned char* yuv);
+// `rgba`: width x height x 4 bytes, bottom row first, as OpenGL reads them
+// (the fourth byte of a pixel is ignored); width and height even. `yuv`
+// takes yuv420Bytes(width, height) bytes.
+void convertToYuv420(const unsigned char* rgba, int width, int height, unsigned char* yuv);
