@@ -29,4 +29,16 @@ fi
 echo "the array of 3 chunks and the join took $((SECONDS - started)) s"
 sameVideo "$work/one.mp4" "$work/joined.mp4" || exit 1
 [ -z "$(ls "$work/joined.mp4.chunks"/*.mp4 2>/dev/null)" ] || { echo "FAIL: the join left the chunks behind"; exit 1; }
+
+# A chunk that fails cancels the join, and --wait says so with a failure at
+# once rather than at Slurm's next doubling of its polling interval.
+started=$SECONDS
+if H7=/bin/false timeout 120 "$repo/tools/farm/slurm_capture.sh" --wait "$work/failed.mp4" "${options[@]}" \
+    --chunk-length 1 >/dev/null 2>"$work/failed.log"; then
+    echo "FAIL: --wait succeeded although every chunk failed"
+    exit 1
+fi
+grep -q "ended CANCELLED" "$work/failed.log" || { echo "FAIL: no word of the cancelled join:"; cat "$work/failed.log"; exit 1; }
+[ ! -e "$work/failed.mp4" ] || { echo "FAIL: a video was written from failed chunks"; exit 1; }
+echo "the failed array was reported after $((SECONDS - started)) s"
 echo "passed"

@@ -20,6 +20,9 @@ startSlurm() {
         --pid-file="$slurmDir/munge/pid" --seed-file="$slurmDir/munge/seed" \
         --log-file="$slurmDir/munge/log" >"$slurmDir/munge/out" 2>&1 &
     slurmPids+=($!)
+    # Only cores are counted (CR_Core): were memory counted too, a task that
+    # asks for none would be given the node's whole memory, and the array's
+    # tasks would run one at a time.
     cat >"$slurmDir/slurm.conf" <<CONF
 ClusterName=h7test
 SlurmctldHost=localhost(127.0.0.1)
@@ -37,6 +40,7 @@ SlurmdLogFile=$slurmDir/slurmd.log
 ProctrackType=proctrack/linuxproc
 TaskPlugin=task/none
 SelectType=select/cons_tres
+SelectTypeParameters=CR_Core
 SlurmdParameters=config_overrides
 SchedulerParameters=batch_sched_delay=0,sched_min_interval=0
 MailProg=/bin/true
