@@ -1,3 +1,8 @@
+#include <dlfcn.h>
+
+#include <climits>
+#include <string>
+
 // Leak reports for allocations that the GL driver, the windowing libraries and
 // the sound stack keep for the life of the process (they free them at exit, or
 // never). Our own code is never suppressed.
@@ -18,6 +23,25 @@ extern "C" const char* __lsan_default_suppressions() {
            "leak:ld-linux-x86-64.so\n"
            "leak:_dlerror_run\n";
 }
+
+// SDL unloads the OpenGL driver when its last window closes, and what the
+// driver still holds then comes from no module that a suppression above could
+// name ("<unknown module>"). Loaded once more here, never to be unloaded, the
+// software driver keeps its name to the end. It lies in dri/ beside Mesa's
+// EGL library.
+namespace {
+
+const bool softwareDriverKept = [] {
+    void* egl = dlopen("libEGL_mesa.so.0", RTLD_NOW);
+    if (!egl) return false;
+    char folder[PATH_MAX] = "";
+    const bool kept = dlinfo(egl, RTLD_DI_ORIGIN, folder) == 0 &&
+                      dlopen((std::string(folder) + "/dri/swrast_dri.so").c_str(), RTLD_NOW | RTLD_NODELETE);
+    dlclose(egl);
+    return kept;
+}();
+
+}  // namespace
 
 // The leak check does not walk thread-local storage: this runtime misreads
 // the dynamic TLS that the GL driver sets up and crashes at exit ("Tracer
