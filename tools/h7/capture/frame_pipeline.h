@@ -17,7 +17,7 @@ public:
     // Takes one frame, `width` x `height` x 4 bytes of RGBA with the bottom
     // row first (the fourth byte is not the picture's), and the time it was
     // drawn at; false after saying on standard error what could not be written.
-    using Output = std::function<bool(const unsigned char* rgb, int64_t timeMs)>;
+    using Output = std::function<bool(const unsigned char* rgba, int64_t timeMs)>;
 
     FramePipeline(int width, int height, Output output);
     FramePipeline(const FramePipeline&) = delete;
