@@ -12,10 +12,11 @@ enum Feature : unsigned {
     fogFeature = 8,
     clipSpaceFeature = 16,  // positions already in clip space (wide lines' quads)
     clampFeature = 32,      // GL_CLAMP on a linearly filtered texture
+    texelFeature = 64,      // a texture whose sides are not powers of two, sampled texel by texel
 };
 // With lighting, the number of lights on times this joins the features: a
 // loop of a fixed count runs much faster than one that breaks (llvmpipe).
-constexpr unsigned lightCountUnit = 64;
+constexpr unsigned lightCountUnit = 128;
 constexpr unsigned programCount = lightCountUnit * 9;
 
 // Where the vertex attributes are bound in every program.
@@ -27,7 +28,7 @@ struct Program {
     GLint modelView, projection, normalMatrix;
     GLint materialAmbient, materialDiffuse, materialSpecular, materialEmission, shininess, sceneAmbient;
     GLint colourMaterial, lightPosition, lightAmbient, lightDiffuse, lightSpecular, lightAttenuation;
-    GLint fogColour, fogRange, texture, clamp;
+    GLint fogColour, fogRange, texture, clamp, texels, texelFilter;
 };
 
 // The program for `features`; null (after a message on standard error) when
@@ -35,5 +36,7 @@ struct Program {
 const Program* program(unsigned features);
 // Forgets every program, for a new context.
 void forgetPrograms();
+// The programs built (or tried) since then.
+int programsBuilt();
 
 }  // namespace gles2
