@@ -1,7 +1,7 @@
 // The check "h7 pack" makes before it calls an archive done: the archive is
 // read back, unpacked into a temporary folder, and the presentation unpacked
 // there is captured at a few times and compared frame for frame with the
-// presentation it was packed from.
+// presentation it was packed from; the packed page is held at one of them.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -10,6 +10,11 @@
 // The times (ms) of the frames compared in a show `showLengthMs` long:
 // worlds, maps and pictures in view.
 std::vector<int> comparedFrameTimes(int32_t showLengthMs);
+
+// The time (ms) the packed page is held at for its check: the middle of the
+// show's first blur window, a frame drawn from what was read back, or the
+// show's middle where it has none. `script` is the scene script's text.
+int pageHoldTimeMs(const std::string& script, int32_t showLengthMs);
 
 // Checks the archive at `archivePath` whose entries lie under `folder`/
 // against the presentation in `sourceDirectory` (absolute), a show
