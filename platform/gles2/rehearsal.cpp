@@ -55,6 +55,7 @@ void beginRehearsal() {
     kept = {es, state(), currentListBase()};
     keepTextureRecords();
     es = rehearsalCalls(es);
+    deferProgramChecks(true);
 }
 
 void endRehearsal() {
@@ -62,6 +63,7 @@ void endRehearsal() {
     if (!rehearsing) return;
     rehearsing = false;
     es = kept.calls;
+    deferProgramChecks(false);
     state() = kept.state;
     listBase(kept.listBase);
     restoreTextureRecords();

@@ -181,51 +181,57 @@ std::string defines(unsigned features) {
     return text;
 }
 
-GLuint compile(GLenum type, const std::string& prefix, const char* body) {
+GLuint startCompiling(GLenum type, const std::string& prefix, const char* body) {
     GLuint shader = es.CreateShader(type);
     const char* parts[2] = {prefix.c_str(), body};
     es.ShaderSource(shader, 2, parts, nullptr);
     es.CompileShader(shader);
-    GLint compiled = 0;
-    es.GetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
-    if (!compiled) {
-        char log[1024] = "";
-        es.GetShaderInfoLog(shader, sizeof log, nullptr, log);
-        std::fprintf(stderr, "helix7: OpenGL ES 2.0 layer: a shader does not compile: %s\n", log);
-        es.DeleteShader(shader);
-        return 0;
-    }
     return shader;
 }
 
-bool build(Program& p, unsigned features) {
+bool compiled(GLuint shader) {
+    GLint status = 0;
+    es.GetShaderiv(shader, GL_COMPILE_STATUS, &status);
+    if (status) return true;
+    char log[1024] = "";
+    es.GetShaderInfoLog(shader, sizeof log, nullptr, log);
+    std::fprintf(stderr, "helix7: OpenGL ES 2.0 layer: a shader does not compile: %s\n", log);
+    return false;
+}
+
+// Asks ES to compile and link the program; nothing waits for it yet.
+void startBuilding(Program& p, unsigned features) {
     const std::string prefix = defines(features);
-    GLuint vertex = compile(GL_VERTEX_SHADER, prefix, vertexShader);
-    GLuint fragment = compile(GL_FRAGMENT_SHADER, prefix, fragmentShader);
-    if (!vertex || !fragment) {
-        es.DeleteShader(vertex);  // deleting name 0 is ignored
-        es.DeleteShader(fragment);
-        return false;
-    }
+    p.shaders = {startCompiling(GL_VERTEX_SHADER, prefix, vertexShader),
+                 startCompiling(GL_FRAGMENT_SHADER, prefix, fragmentShader)};
     p.id = es.CreateProgram();
-    es.AttachShader(p.id, vertex);
-    es.AttachShader(p.id, fragment);
+    for (const GLuint shader : p.shaders) es.AttachShader(p.id, shader);
     es.BindAttribLocation(p.id, positionAttribute, "aPosition");
     es.BindAttribLocation(p.id, colourAttribute, "aColour");
     es.BindAttribLocation(p.id, normalAttribute, "aNormal");
     es.BindAttribLocation(p.id, texCoordAttribute, "aTexCoord");
     es.LinkProgram(p.id);
-    es.DeleteShader(vertex);
-    es.DeleteShader(fragment);
+    p.awaitingChecks = true;
+}
+
+// Waits for the compiling and linking and looks the uniforms up; a program
+// that fails is said once and never tried again.
+void finishBuilding(Program& p) {
+    p.awaitingChecks = false;
+    const bool shadersCompiled = compiled(p.shaders[0]) && compiled(p.shaders[1]);
+    for (const GLuint shader : p.shaders) es.DeleteShader(shader);
     GLint linked = 0;
-    es.GetProgramiv(p.id, GL_LINK_STATUS, &linked);
-    if (!linked) {
+    if (shadersCompiled) es.GetProgramiv(p.id, GL_LINK_STATUS, &linked);
+    if (shadersCompiled && !linked) {
         char log[1024] = "";
         es.GetProgramInfoLog(p.id, sizeof log, nullptr, log);
         std::fprintf(stderr, "helix7: OpenGL ES 2.0 layer: a program does not link: %s\n", log);
+    }
+    if (!linked) {
         es.DeleteProgram(p.id);
         p.id = 0;
-        return false;
+        p.failed = true;
+        return;
     }
     auto at = [&](const char* name) { return es.GetUniformLocation(p.id, name); };
     p.modelView = at("uModelView");
@@ -249,8 +255,9 @@ bool build(Program& p, unsigned features) {
     p.clamp = at("uClamp");
     p.texels = at("uTexels");
     p.texelFilter = at("uTexelFilter");
-    return true;
 }
+
+bool checksDeferred = false;
 
 }  // namespace
 
@@ -258,9 +265,17 @@ const Program* program(unsigned features) {
     Program& p = programs[features];
     if (!p.id && !p.failed) {
         ++built;
-        p.failed = !build(p, features);
+        startBuilding(p, features);
     }
+    if (p.awaitingChecks && !checksDeferred) finishBuilding(p);
     return p.failed ? nullptr : &p;
+}
+
+void deferProgramChecks(bool defer) {
+    checksDeferred = defer;
+    if (defer) return;
+    for (Program& p : programs)
+        if (p.awaitingChecks) finishBuilding(p);
 }
 
 void forgetPrograms() {
