@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace gles2 {
 
@@ -36,6 +37,15 @@ bool clipToView(Vertex& a, Vertex& b) {
     if (enter > 0.0f) a = mix(from, b, enter);
     if (leave < 1.0f) b = mix(from, b, leave);
     return true;
+}
+
+constexpr int64_t subpixel = 256;
+
+int64_t snapped(float coordinate) { return std::llround(double(coordinate) * double(subpixel)); }
+
+// numerator / denominator rounded up, the denominator positive.
+int64_t ceilingOfQuotient(int64_t numerator, int64_t denominator) {
+    return numerator >= 0 ? (numerator + denominator - 1) / denominator : -((-numerator) / denominator);
 }
 
 // A rectangle in window coordinates and what maps it to ES's normalized
@@ -74,8 +84,11 @@ bool diamondExitDraws(const Vec4& a, const Vec4& b, int major, float column) {
 // the band `width` pixels across its minor axis (up and down for a segment
 // running more across than up) over the pixels along its major axis that a
 // line 1 pixel wide draws: each column (row) of the band holds the pixel
-// that line draws there and the rest of `width` above it (to its right),
-// centred on the segment.
+// that line, lowered by (width - 1) / 2, draws there and the rest of `width`
+// above it (to its right): the pixels whose centres lie within width / 2 of
+// the segment across its minor axis. It is drawn as runs of columns that start on the
+// same pixel, each a rectangle on the pixels' edges, so that no rasterizer
+// rounds an edge that passes near a pixel's centre its own way.
 void addBand(std::vector<Vertex>& out, Vertex a, Vertex b, float width, const Area& view) {
     if (!clipToView(a, b)) return;
     for (Vertex* v : {&a, &b}) {
@@ -91,18 +104,40 @@ void addBand(std::vector<Vertex>& out, Vertex a, Vertex b, float width, const Ar
     float low = std::min(columnA, columnB), high = std::max(columnA, columnB);
     if (!diamondExitDraws(pa, pb, major, low)) low += 1.0f;
     if (high >= low && !diamondExitDraws(pa, pb, major, high)) high -= 1.0f;
-    if (high < low) return;
-    // The band's ends on the pixels' edges, its sides along the segment.
-    auto end = [&](float along, float side) {
-        const float t = (along - pa[major]) / (pb[major] - pa[major]);
-        Vertex v = mix(a, b, std::clamp(t, 0.0f, 1.0f));
+    // The lowest pixel of a column: the first whose centre lies above the
+    // band's lower edge, width / 2 below the segment, with the ends on a
+    // grid of 1/256 pixel, as Mesa's rasterizer places them (its 8 subpixel
+    // bits), in exact sums of those units. A centre on the edge is taken as
+    // there: where the edge is a bottom or a left one (the band's lower
+    // edge, but for a band rising to the right, whose lower edge is a right one).
+    int64_t from = snapped(pa[major]), to = snapped(pb[major]), fromAcross = snapped(pa[minor]),
+            toAcross = snapped(pb[minor]);
+    if (to < from) {
+        std::swap(from, to);
+        std::swap(fromAcross, toAcross);
+    }
+    const int64_t run = std::max<int64_t>(to - from, 1), rise = to > from ? toAcross - fromAcross : 0;
+    const int64_t lowerEdge = fromAcross - int64_t(width) * subpixel / 2 - subpixel / 2;
+    const bool edgeTaken = major == 1 || rise <= 0;
+    auto lowest = [&](float column) {
+        const int64_t centre = int64_t(column) * subpixel + subpixel / 2;
+        const int64_t numerator = lowerEdge * run + (centre - from) * rise, denominator = subpixel * run;
+        return double(edgeTaken ? ceilingOfQuotient(numerator, denominator)
+                                : ceilingOfQuotient(numerator + 1, denominator));
+    };
+    auto corner = [&](float along, double across) {
+        Vertex v = mix(a, b, std::clamp((along - pa[major]) / (pb[major] - pa[major]), 0.0f, 1.0f));
         v.position[major] = along;
-        v.position[minor] = pa[minor] + t * (pb[minor] - pa[minor]) + side;
+        v.position[minor] = float(across);
         return v;
     };
-    const float half = width * 0.5f;
-    const Vertex l0 = end(low, -half), l1 = end(low, half), h0 = end(high + 1.0f, -half), h1 = end(high + 1.0f, half);
-    out.insert(out.end(), {l0, h0, h1, l0, h1, l1});
+    for (float start = low, end = low; start <= high; start = end) {
+        const double bottom = lowest(start);
+        for (end = start + 1.0f; end <= high && lowest(end) == bottom;) end += 1.0f;
+        const Vertex v0 = corner(start, bottom), v1 = corner(end, bottom), v2 = corner(end, bottom + width),
+                     v3 = corner(start, bottom + width);
+        out.insert(out.end(), {v0, v1, v2, v0, v2, v3});
+    }
 }
 
 }  // namespace
@@ -110,7 +145,6 @@ void addBand(std::vector<Vertex>& out, Vertex a, Vertex b, float width, const Ar
 void drawLines(GLenum mode, const std::vector<Vertex>& vertices) {
     const State& s = state();
     const float width = std::clamp(std::round(s.lineWidth), 1.0f, widestLine);
-    if (width == 1.0f) return drawVertices(mode, vertices.data(), vertices.size());
     if (s.lighting) stateError("glEnd", "wide lines are drawn unlit");
     const Area view{float(s.viewport[0]), float(s.viewport[1]), float(s.viewport[2]), float(s.viewport[3])};
     if (view.width <= 0.0f || view.height <= 0.0f) return;

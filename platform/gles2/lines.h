@@ -1,10 +1,11 @@
-// Lines. One pixel wide they are ES 2.0's own; wider, each segment is drawn
-// by OpenGL 1.1's aliased rule: clipped to the view first, then widened in
-// window coordinates to a band `width` whole pixels across its minor axis (up
-// and down for a segment running more across than up) from one end to the
-// other, with no joins, drawn as two triangles even where the band reaches
-// past the viewport: any width draws as the system's OpenGL draws it (ES 2.0
-// may stop at 1 pixel).
+// Lines, drawn by the layer itself by OpenGL 1.1's aliased rule (ES 2.0 may
+// stop at 1 pixel wide, and browsers' rasterizers end and round their lines
+// their own way): each segment clipped to the view first, then, over the
+// pixels along its major axis that the diamond-exit rule draws, widened in
+// window coordinates to a band `width` whole pixels across its minor axis
+// (up and down for a segment running more across than up), with no joins,
+// as rectangles on the pixels' edges, also where the band reaches past the
+// viewport: any width draws as the system's OpenGL draws it.
 #pragma once
 #include "platform/gles2/state.h"
 
