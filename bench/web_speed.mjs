@@ -28,6 +28,13 @@ const visit = async () => {
 };
 
 try {
+    // A visitor's browser is running already: its first page brings up its
+    // drawing (software WebGL, a second or more in a browser just started),
+    // which a page of its own does here first.
+    await page.goto(`data:text/html,<p>helix7</p><canvas></canvas><script>
+        document.querySelector('canvas').getContext('webgl').clear(0);</script>`);
+    await page.waitForFunction(() => performance.getEntriesByName('first-contentful-paint').length > 0,
+                               {timeout: 60000});
     const first = await visit();
     const order = Object.entries(first.steps).sort((a, b) => a[1] - b[1]);
     console.log('page, first visit, ms after navigation:');
