@@ -24,13 +24,15 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 # llvm (its symbolizer) and libc6-dbg let the leak check name the C library's
 # frames, which is what its suppressions match (tests/support/sanitizer_defaults.cpp).
 # Slurm, munge and GNU parallel run the render-farm recipes' tests.
+# libseccomp filters the system calls of h7 world import's child; zlib makes
+# the tests' pictures of gigabytes.
 # MinGW-w64 and GoogleTest's sources build the Windows program and its tests,
 # which run under wine. emscripten builds the player for the browser and
 # chromium runs its tests, which Node.js drives (tests/web/cdp.mjs, no npm packages).
 DEB_PACKAGES := build-essential cmake ninja-build pkg-config \
 	libsdl2-dev libmpg123-dev libjpeg62-turbo-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri libegl-mesa0 \
 	libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev \
-	xvfb xauth xdotool x11-utils x11-xserver-utils xfonts-base ffmpeg lame libjpeg-turbo-progs libassimp-dev libstb-dev libfreetype-dev fonts-dejavu-core \
+	xvfb xauth xdotool x11-utils x11-xserver-utils xfonts-base ffmpeg lame libjpeg-turbo-progs libassimp-dev libseccomp-dev libstb-dev zlib1g-dev libfreetype-dev fonts-dejavu-core \
 	llvm libc6-dbg slurm-wlm munge parallel \
 	g++-mingw-w64-x86-64-posix googletest wine wine64 \
 	lintian debootstrap emscripten chromium nodejs python3
