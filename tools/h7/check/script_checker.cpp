@@ -93,7 +93,8 @@ void ScriptChecker::warning(const char* format, ...) {
 std::string ScriptChecker::found(const char* named, const char* what) {
     const platform::ResolvedPath resolved = platform::resolveWindowsPath(named);
     if (reachedFiles)
-        reachedFiles->push_back({platform::withSlashes(named), resolved.path, resolved.match != platform::PathMatch::missing});
+        reachedFiles->push_back(
+            {platform::withSlashes(named), resolved.path, resolved.match != platform::PathMatch::missing, lineNumber});
     switch (resolved.match) {
     case platform::PathMatch::windowsOnly:
         warning("%s %s is found only as Windows finds it; the file is %s", what, named, resolved.path.c_str());
@@ -314,7 +315,7 @@ bool ScriptChecker::run() {
     fileName = platform::resolveWindowsPath(named).path;
     const FileBytes file = readWholeFile(fileName.c_str());
     if (!file.result.ok()) {
-        if (reachedFiles) reachedFiles->push_back({platform::withSlashes(named), fileName, false});
+        if (reachedFiles) reachedFiles->push_back({platform::withSlashes(named), fileName, false, 0});
         std::fprintf(stderr, "h7: cannot open scene script %s: %s\n", named.c_str(), file.result.detail.c_str());
         return false;
     }

@@ -15,11 +15,13 @@ struct Finding {
 };
 
 // A file the check looked for: as the content names it (slashes for its
-// backslashes) and as the player opens it.
+// backslashes) and as the player opens it, and the script's line that
+// leads to it (0 for the player's fixed files and the script itself).
 struct ReachedFile {
     std::string named;
     std::string path;
     bool found = false;
+    int line = 0;
 };
 
 // What a script that passes holds, for the closing line of h7 check.
