@@ -117,7 +117,7 @@ deb-test: deb
 	tests/install/deb_install_test.sh $$(ls $(DEB_BUILD)/helix7_*.deb)
 
 # The player in a web page (emscripten, the web backend): $(WEB_BUILD)/ holds
-# index.html, mp3_pieces.js, helix7.js and helix7.wasm beside the sample
+# index.html, mp3_pieces.js, file_list.js, helix7.js and helix7.wasm beside the sample
 # presentation (data/, linked) and files.txt, the list of its files the page fetches;
 # helix7_capture.js, the page's capture mode (index.html?capture=T1,T2,...);
 # backend_probe.js, the backend on its own for tests/web/backend_test.mjs.
