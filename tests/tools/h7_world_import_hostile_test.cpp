@@ -255,6 +255,25 @@ TEST(H7WorldImportHostile, ASearchFolderNamedByTheAuthorIsRead) {
     EXPECT_NE(linked.out.find(", 0 textures"), std::string::npos) << linked.out;
 }
 
+// However the author names the model (from its own folder, through "./",
+// through a link to its folder), its own files are read.
+TEST(H7WorldImportHostile, TheModelsOwnFilesAreReadHoweverItIsNamed) {
+    Fixture fixture("own-files");
+    const fs::path folder = fixture.root / "model";
+    const unsigned char grey[3] = {128, 128, 128};
+    ASSERT_TRUE(stbi_write_png((folder / "grey.png").c_str(), 1, 1, 3, grey, 3));
+    writeText((folder / "m.mtl").string(), "newmtl skin\nKd 1 1 1\nmap_Kd grey.png\n");
+    writeText((folder / "m.obj").string(),
+              "mtllib m.mtl\nusemtl skin\nv 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvt 1 0\nvt 0 1\nf 1/1 2/2 3/3\n");
+    fs::create_directory_symlink(folder, fixture.root / "linked");
+    for (const std::string& model : {std::string("m.obj"), std::string("./m.obj"), (fixture.root / "linked/m.obj").string()}) {
+        const H7Result result = runH7("world import '" + model + "' -o '" + fixture.world.string() + "'", folder.string());
+        EXPECT_EQ(result.status, 0) << model << ": " << result.err;
+        EXPECT_EQ(result.err, "") << model;
+        EXPECT_NE(result.out.find(", 1 textures"), std::string::npos) << model << ": " << result.out;
+    }
+}
+
 // A TCP listener on 127.0.0.1 that tells whether anyone connected.
 class Listener {
 public:

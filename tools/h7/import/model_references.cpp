@@ -82,7 +82,8 @@ WrittenReference readReference(const std::string& name) {
 
 ModelFolders::ModelFolders(const std::string& model, const std::vector<std::string>& searchFolders)
     : modelPath(model), resolvedModel(resolved(model)) {
-    const fs::path holder = fs::path(model).parent_path();
+    fs::path holder = fs::path(model).parent_path();
+    if (holder.empty()) holder = ".";
     folders.push_back({normalAbsolute(holder), resolved(holder)});
     shownFolder = folders.front().written.string();
     for (const std::string& folder : searchFolders) folders.push_back({normalAbsolute(folder), resolved(folder)});

@@ -219,8 +219,8 @@ std::optional<int> readOptions(int argc, char** argv, ImportOptions& options) {
         flag("--no-camera", "add no camera to a model without one", options.noCamera),
         flag("--no-light", "add no light to a model without lights", options.noLight),
         custom("--search", "DIR",
-               "a folder the model's references may lead into besides its\n"
-               "own (may be given again)",
+               "a folder the model's references may lead into besides\n"
+               "its own (may be given again)",
                [&](const char* value, std::string&) {
                    options.searchFolders.push_back(value);
                    return true;
@@ -228,7 +228,7 @@ std::optional<int> readOptions(int argc, char** argv, ImportOptions& options) {
         number("--memory-limit", "MB", "memory the import may take (default 2048)", 1, 1L << 30,
                options.limits.memoryMegabytes),
         number("--time-limit", "SECONDS", "time the import may take (default 120)", 1, 1L << 20, options.limits.seconds),
-        flag("--protections", "say which protections the import gets on this machine, and\nimport nothing",
+        flag("--protections", "say which protections the import gets on this machine,\nand import nothing",
              options.protections),
     };
     const Command command{.name = "world import",
