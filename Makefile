@@ -16,6 +16,7 @@ FUZZ_SECONDS ?= 60
 # for one input (inputs take milliseconds; one that takes longer is a finding).
 FUZZ_LIMITS := -rss_limit_mb=2048 -malloc_limit_mb=1536 -max_len=1048576 -timeout=60
 FUZZ_TARGETS := $(patsubst fuzz/%_fuzz.cpp,%,$(wildcard fuzz/*_fuzz.cpp))
+FUZZ_SCRIPTS := $(patsubst fuzz/%_fuzz.mjs,%,$(wildcard fuzz/*_fuzz.mjs))
 JOBS ?= $(shell nproc)
 WERROR := $(if $(CI),ON,OFF)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
@@ -160,6 +161,7 @@ $(FUZZ_BUILD)/build.ninja:
 # Runs every fuzz/NAME_fuzz.cpp target for FUZZ_SECONDS each, on the corpus in
 # fuzz-corpus/NAME (seeded by NAME_seeds when there is one); a finding is
 # written to fuzz-corpus/NAME-crash-* (or -timeout-*, -oom-*) and stops the run.
+# Then every fuzz/NAME_fuzz.mjs, the page's readers under Node.js, alike.
 fuzz: deps $(FUZZ_BUILD)/build.ninja
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	@for name in $(FUZZ_TARGETS); do \
@@ -169,6 +171,10 @@ fuzz: deps $(FUZZ_BUILD)/build.ninja
 		echo "make fuzz: $$name for $(FUZZ_SECONDS) s"; \
 		$(FUZZ_BUILD)/fuzz/$${name}_fuzz $$dict $(FUZZ_LIMITS) -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
 			-artifact_prefix=$(CURDIR)/fuzz-corpus/$$name- $$corpus || exit 1; \
+	done
+	@for name in $(FUZZ_SCRIPTS); do \
+		echo "make fuzz: $$name for $(FUZZ_SECONDS) s (Node.js)"; \
+		node fuzz/$${name}_fuzz.mjs $(FUZZ_SECONDS) fuzz-corpus/$$name $(CURDIR)/fuzz-corpus/$$name || exit 1; \
 	done
 
 clean:
