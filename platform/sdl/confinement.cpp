@@ -149,7 +149,7 @@ std::string installFilter() {
         SCMP_SYS(init_module), SCMP_SYS(finit_module), SCMP_SYS(delete_module), SCMP_SYS(kexec_load),
         SCMP_SYS(kexec_file_load), SCMP_SYS(reboot), SCMP_SYS(swapon), SCMP_SYS(swapoff), SCMP_SYS(acct),
         SCMP_SYS(tkill)};
-    const scmp_datum_t self = scmp_datum_t(getpid());
+    const scmp_arg_cmp notSelf{0, SCMP_CMP_NE, scmp_datum_t(getpid()), 0};
     bool added = true;
     for (const int call : denied) added = seccomp_rule_add(filter, SCMP_ACT_ERRNO(EPERM), call, 0) == 0 && added;
     added = seccomp_rule_add(filter, SCMP_ACT_ERRNO(EPERM), SCMP_SYS(clone), 1,
@@ -157,7 +157,7 @@ std::string installFilter() {
     added = seccomp_rule_add(filter, SCMP_ACT_ERRNO(ENOSYS), SCMP_SYS(clone3), 0) == 0 && added;
     // Signals to itself only (an abort raises one).
     for (const int call : {SCMP_SYS(kill), SCMP_SYS(tgkill)})
-        added = seccomp_rule_add(filter, SCMP_ACT_ERRNO(EPERM), call, 1, SCMP_A0(SCMP_CMP_NE, self)) == 0 && added;
+        added = seccomp_rule_add(filter, SCMP_ACT_ERRNO(EPERM), call, 1, notSelf) == 0 && added;
     const int loaded = added ? seccomp_load(filter) : -EINVAL;
     seccomp_release(filter);
     if (loaded == 0) return "";

@@ -32,8 +32,6 @@ struct ChunkRecord {
     int width = 0;
     int height = 0;
     std::string show;  // showDigest of the presentation captured
-
-    bool operator==(const ChunkRecord&) const = default;
 };
 
 // "helix7 chunk 3/19 span 0-186000 length 10000 fps 60 size 640x480 show 9f...".
