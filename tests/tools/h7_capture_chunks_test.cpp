@@ -1,4 +1,5 @@
 // h7 capture --chunk and --jobs, and h7 join: chunks joined are one capture.
+#include "support/folder_snapshot.h"
 #include "support/mp3_fixture.h"
 #include "support/shell_command.h"
 #include "support/temp_dir.h"
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -220,10 +222,12 @@ TEST(H7Join, ChunksThatDoNotMakeTheSpanWholeAreNamedAndNothingIsJoined) {
         {"one not a video", {"chunk1.mp4", "words.mp4", "chunk3.mp4"},
          {"h7: chunk " + at + "words.mp4: not a video ffprobe reads"}},
     };
+    const std::map<std::string, std::string> before = folderSnapshot(dir);
     for (const ChunkRow& row : rows) {
         std::string chunks;
         for (const std::string& file : row.chunks) chunks += " " + file;
         const H7Result result = runH7("join --to 2500 --video joined.mp4" + chunks, dir);
+        EXPECT_EQ(folderSnapshot(dir), before) << row.name << ": a file changed or was left";
         EXPECT_EQ(result.status, 1) << row.name;
         for (const std::string& line : row.said)
             EXPECT_NE(result.err.find(line), std::string::npos) << row.name << ": " << line << "\n" << result.err;
