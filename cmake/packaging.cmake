@@ -7,7 +7,9 @@ include(GNUInstallDirs)
 install(TARGETS helix7 h7 RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY data DESTINATION ${CMAKE_INSTALL_DATADIR}/helix7/sample)
 set(HELIX7_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/helix7)
-install(FILES README.md docs/authoring.md docs/script.md docs/world-format.md DESTINATION ${HELIX7_DOC_DIR})
+# The README links into docs/, so the pages keep that folder beside it.
+install(FILES README.md DESTINATION ${HELIX7_DOC_DIR})
+install(DIRECTORY docs/ DESTINATION ${HELIX7_DOC_DIR}/docs FILES_MATCHING PATTERN "*.md" PATTERN "*.jpg")
 install(FILES tools/completion/h7.bash DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME h7)
 
 # Manual pages, compressed as Debian installs them; made from the programs'

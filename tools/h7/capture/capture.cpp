@@ -187,7 +187,7 @@ std::optional<int> readOptions(int argc, char** argv, CaptureOptions& options) {
                maxCaptureTimeMs, options.toMs),
         custom("--segment", "K/N",
                "only the K-th of N equal time ranges of --from to --to, for\n"
-               "capturing in parallel and joining the pieces (see README)",
+               "capturing in parallel and joining the pieces (see docs/capture.md)",
                [&](const char* value, std::string&) { return parseSegment(value, options); }),
         number("--chunk", "K",
                "only the K-th (from 1) span of --chunk-length S whole seconds\n"
