@@ -139,6 +139,11 @@ int importModel(const ImportOptions& options, const ModelFolders& folders, std::
     if (!scene || !scene->mRootNode) {
         const std::string reason = importer.GetErrorString();
         if (!files->firstRefusal().empty()) return cannotImport(model, "a file it needs is refused (" + files->firstRefusal() + ", above)");
+        // The address-space limit makes an allocation beyond it fail at once.
+        if (reason == "std::bad_alloc")
+            return cannotImport(model, "the import library ran out of memory (std::bad_alloc); --memory-limit MB "
+                                       "raises what it may take, now " +
+                                           std::to_string(options.limits.memoryMegabytes) + " MB");
         return cannotImport(model, reason.empty() ? "the import library gives no reason" : reason);
     }
     const bool meshless = scene->mNumMeshes == 0;
