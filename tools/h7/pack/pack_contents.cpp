@@ -2,8 +2,10 @@
 
 #include "media/presentation_files.h"
 #include "platform/file_bytes.h"
+#include "tools/h7/common/path_within.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 
@@ -49,18 +51,52 @@ std::string archiveName(const std::string& named) {
     return name;
 }
 
+namespace {
+
+// "data/errortest.qms:12: NAME", or "NAME (a file the player always reads)".
+std::string usedWhere(const ReachedFile& file) {
+    if (file.line == 0) return file.named + " (a file the player always reads)";
+    return std::string(scriptFile) + ":" + std::to_string(file.line) + ": " + file.named;
+}
+
+// Where a found file's links lead, when that is out of the current folder.
+std::string linkedOut(const ReachedFile& file) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path folder = fs::canonical(".", error);
+    const fs::path real = fs::canonical(file.path, error);
+    if (error || pathWithin(real, folder)) return "";
+    return real.string();
+}
+
+}  // namespace
+
 void addReachedFiles(const std::vector<ReachedFile>& reached, std::vector<ZipEntry>& entries,
-                     std::vector<std::string>& leftOut) {
+                     std::vector<std::string>& leftOut, std::vector<std::string>& outside) {
     for (const ReachedFile& file : reached) {
         const std::string name = archiveName(file.named);
         if (name.empty()) {
-            leftOut.push_back(file.named + " (outside the presentation's folder)");
+            outside.push_back(usedWhere(file) + " lies outside the presentation's folder");
+        } else if (const std::string target = file.found ? linkedOut(file) : ""; !target.empty()) {
+            outside.push_back(usedWhere(file) + " is a symbolic link out of the presentation's folder, to " + target);
         } else if (!file.found) {
             leftOut.push_back(file.named + " (missing)");
         } else if (!hasEntry(entries, name)) {
             addFile(file.path, name, false, file.named, entries, leftOut);
         }
     }
+}
+
+std::string archiveFolder(const std::string& output) {
+    const size_t separator = output.find_last_of("/\\");
+    std::string name = output.substr(separator == std::string::npos ? 0 : separator + 1);
+    if (const size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0) name.erase(dot);
+    std::string folder;
+    for (const char c : name) {
+        const bool safe = std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == '.';
+        if (safe && !(c == '.' && folder.empty())) folder += c;
+    }
+    return folder.empty() ? "presentation" : folder;
 }
 
 void addPlayers(const Players& players, std::vector<ZipEntry>& entries, std::vector<std::string>& leftOut) {
