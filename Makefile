@@ -16,6 +16,7 @@ FUZZ_SECONDS ?= 60
 # for one input (inputs take milliseconds; one that takes longer is a finding).
 FUZZ_LIMITS := -rss_limit_mb=2048 -malloc_limit_mb=1536 -max_len=1048576 -timeout=60
 FUZZ_TARGETS := $(patsubst fuzz/%_fuzz.cpp,%,$(wildcard fuzz/*_fuzz.cpp))
+FUZZ_SCRIPTS := $(patsubst fuzz/%_fuzz.mjs,%,$(wildcard fuzz/*_fuzz.mjs))
 JOBS ?= $(shell nproc)
 WERROR := $(if $(CI),ON,OFF)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
@@ -24,13 +25,15 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 # llvm (its symbolizer) and libc6-dbg let the leak check name the C library's
 # frames, which is what its suppressions match (tests/support/sanitizer_defaults.cpp).
 # Slurm, munge and GNU parallel run the render-farm recipes' tests.
+# libseccomp filters the system calls of h7 world import's child; zlib makes
+# the tests' pictures of gigabytes.
 # MinGW-w64 and GoogleTest's sources build the Windows program and its tests,
 # which run under wine. emscripten builds the player for the browser and
 # chromium runs its tests, which Node.js drives (tests/web/cdp.mjs, no npm packages).
 DEB_PACKAGES := build-essential cmake ninja-build pkg-config \
 	libsdl2-dev libmpg123-dev libjpeg62-turbo-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri libegl-mesa0 \
 	libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev \
-	xvfb xauth xdotool x11-utils x11-xserver-utils xfonts-base ffmpeg lame libjpeg-turbo-progs libassimp-dev libstb-dev libfreetype-dev fonts-dejavu-core \
+	xvfb xauth xdotool x11-utils x11-xserver-utils xfonts-base ffmpeg lame libjpeg-turbo-progs libassimp-dev libseccomp-dev libstb-dev zlib1g-dev libfreetype-dev fonts-dejavu-core \
 	llvm libc6-dbg slurm-wlm munge parallel \
 	g++-mingw-w64-x86-64-posix googletest wine wine64 \
 	lintian debootstrap emscripten chromium nodejs python3
@@ -115,9 +118,9 @@ deb-test: deb
 	tests/install/deb_install_test.sh $$(ls $(DEB_BUILD)/helix7_*.deb)
 
 # The player in a web page (emscripten, the web backend): $(WEB_BUILD)/ holds
-# index.html, mp3_pieces.js, service_worker.js, helix7.js and helix7.wasm beside
-# the sample presentation (data/, linked), files.txt, the list of its files the
-# page fetches, and hashes.txt, the SHA-256 of the page's files and of those,
+# index.html, mp3_pieces.js, file_list.js, service_worker.js, helix7.js and helix7.wasm
+# beside the sample presentation (data/, linked), files.txt, the list of its files
+# the page fetches, and hashes.txt, the SHA-256 of the page's files and of those,
 # by which the service worker keeps them for visits without the network;
 # helix7_capture.js, the page's capture mode (index.html?capture=T1,T2,...);
 # backend_probe.js, the backend on its own for tests/web/backend_test.mjs.
@@ -131,7 +134,7 @@ web: deps $(WEB_BUILD)/build.ninja
 	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS) --target helix7 helix7_capture backend_probe
 	ln -sfn $(CURDIR)/data $(WEB_BUILD)/data
 	find -L data -type f | sort > $(WEB_BUILD)/files.txt
-	cd $(WEB_BUILD) && { printf '%s\n' index.html mp3_pieces.js helix7.js helix7.wasm files.txt; cat files.txt; } | \
+	cd $(WEB_BUILD) && { printf '%s\n' index.html mp3_pieces.js file_list.js helix7.js helix7.wasm files.txt; cat files.txt; } | \
 		xargs -d '\n' sha256sum > hashes.txt
 	@echo "make web: $(CURDIR)/$(WEB_BUILD)/index.html (make web-serve serves it)"
 
@@ -162,6 +165,7 @@ $(FUZZ_BUILD)/build.ninja:
 # Runs every fuzz/NAME_fuzz.cpp target for FUZZ_SECONDS each, on the corpus in
 # fuzz-corpus/NAME (seeded by NAME_seeds when there is one); a finding is
 # written to fuzz-corpus/NAME-crash-* (or -timeout-*, -oom-*) and stops the run.
+# Then every fuzz/NAME_fuzz.mjs, the page's readers under Node.js, alike.
 fuzz: deps $(FUZZ_BUILD)/build.ninja
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	@for name in $(FUZZ_TARGETS); do \
@@ -171,6 +175,10 @@ fuzz: deps $(FUZZ_BUILD)/build.ninja
 		echo "make fuzz: $$name for $(FUZZ_SECONDS) s"; \
 		$(FUZZ_BUILD)/fuzz/$${name}_fuzz $$dict $(FUZZ_LIMITS) -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
 			-artifact_prefix=$(CURDIR)/fuzz-corpus/$$name- $$corpus || exit 1; \
+	done
+	@for name in $(FUZZ_SCRIPTS); do \
+		echo "make fuzz: $$name for $(FUZZ_SECONDS) s (Node.js)"; \
+		node fuzz/$${name}_fuzz.mjs $(FUZZ_SECONDS) fuzz-corpus/$$name $(CURDIR)/fuzz-corpus/$$name || exit 1; \
 	done
 
 clean:

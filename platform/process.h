@@ -91,18 +91,52 @@ std::string createUniqueFolder(const std::string& prefix, std::string& failure);
 struct IsolationLimits {
     int64_t memoryMegabytes = 2048;  // resident memory of the child
     int seconds = 120;               // wall-clock time of the child
+    // The stack `work` runs on: a model's node tree is walked by recursion
+    // in the import library, one call per level.
+    int64_t stackMegabytes = 1024;
 };
+
+// What the child may reach besides its own memory: it reads the files below
+// `readableFolders`, the files `readableFiles` and what the system's library
+// folders hold (the code it runs loads from there), and nothing else; it
+// writes no file, opens no socket, starts no program and traces no process.
+// `purpose` names the child in what is said of it ("the import").
+struct Confinement {
+    std::string purpose;
+    std::vector<std::string> readableFolders;
+    std::vector<std::string> readableFiles;
+};
+
+// One protection of the confined child on this system.
+struct Protection {
+    std::string name;    // "Landlock file system rules"
+    bool active = false;
+    std::string detail;  // what it holds the child to, or why it is missing
+};
+
+// The protections runIsolated gives its child here, each active or not.
+std::vector<Protection> isolationProtections();
 
 struct IsolatedResult {
     int status = 0;       // what `work` returned when the child ended by itself
     std::string failure;  // otherwise why it did not: "signal 11", "over 2048 MB", "over 120 s"
+    std::string handedBack;  // what `work` put in its output, once it returned
 };
 
-// Runs `work` in a child process copied from this one, under `limits`, and
-// waits for it: a crash, an abort or a runaway there ends the child, not
-// this process. Standard output and error are flushed first so that nothing
-// is printed twice. Where the system cannot copy a process, `failure` says
-// so and `work` does not run.
-IsolatedResult runIsolated(const IsolationLimits& limits, const std::function<int()>& work);
+// Runs `work` in a child process copied from this one, under `limits` and
+// confined as `confinement` says (where a protection cannot be installed the
+// child says so once on standard error and goes on with the rest), and waits
+// for it: a crash, an abort or a runaway there ends the child, not this
+// process. What the child prints reaches this process's standard error; the
+// bytes `work` puts in its argument are handed back in `handedBack` (at most
+// the memory limit). Standard output and error are flushed first so that
+// nothing is printed twice. Where the system cannot copy a process,
+// `failure` says so and `work` does not run.
+IsolatedResult runIsolated(const IsolationLimits& limits, const Confinement& confinement,
+                           const std::function<int(std::string& output)>& work);
+
+// For the tests of the confinement: tries a TCP connection to 127.0.0.1:port
+// and says what happened ("connected", or the system's words).
+std::string tryLocalConnection(int port);
 
 }  // namespace platform

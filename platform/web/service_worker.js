@@ -6,16 +6,24 @@
 // cache and never fetched, a changed one (a new hash) is fetched, checked
 // against its hash and kept, and what no longer appears is dropped.
 // Without the network the last hashes.txt kept stands.
+importScripts('file_list.js');
+
 const cacheName = 'helix7';
 const manifestKey = new URL('hashes.txt', self.registration.scope).href;
 let manifest = null;  // absolute URL without its query -> hash
 
+// Only names inside the page's folder, at the addresses the page fetches
+// them from (file_list.js, as for files.txt).
 const parseManifest = text => {
-    const hashes = new Map();
+    const lines = [];
     for (const line of text.split('\n')) {
         const match = line.match(/^([0-9a-f]{64}) [ *](.+)$/);
-        if (match) hashes.set(new URL(match[2], self.registration.scope).href, match[1]);
+        if (match) lines.push({hash: match[1], path: match[2]});
     }
+    const {files} = helix7FileList.read(lines.map(line => line.path).join('\n'), self.registration.scope);
+    const addresses = new Map(files.map(file => [file.path, new URL(file.address, self.registration.scope).href]));
+    const hashes = new Map();
+    for (const {hash, path} of lines) if (addresses.has(path)) hashes.set(addresses.get(path), hash);
     return hashes;
 };
 

@@ -213,8 +213,12 @@ std::string createUniqueFolder(const std::string& prefix, std::string& failure) 
                         [](const std::string& path) { return CreateDirectoryA(path.c_str(), nullptr) != 0; });
 }
 
-IsolatedResult runIsolated(const IsolationLimits&, const std::function<int()>&) {
-    return {0, "a separate process for the import is not available on Windows"};
+IsolatedResult runIsolated(const IsolationLimits&, const Confinement&, const std::function<int(std::string&)>&) {
+    return {0, "a separate process for the import is not available on Windows", ""};
 }
+
+std::vector<Protection> isolationProtections() { return {}; }
+
+std::string tryLocalConnection(int) { return "not tried on Windows"; }
 
 }  // namespace platform

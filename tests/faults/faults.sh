@@ -245,13 +245,12 @@ import_on_a_full_disk() {
     no_partial_file_in .
 }
 
-# The disk is full as the texture is written: the import says why the
-# material goes without it, writes no part of it, and fails on the world.
+# The disk is full as the texture's picture is written: the import says so,
+# writes no part of it and no world, which would name a picture not there.
 import_texture_on_a_full_disk() {
     enter_fresh_show && make_model || return 1
     ends_with 1 FAULT_WRITE_LIMIT=0 "$h7" world import "$workdir/model/cube.obj" -o data/cube.wld || return 1
-    said "cannot be written as data/cube_red.jpg: No space left on device" || return 1
-    said "h7: cannot write data/cube.wld: No space left on device" || return 1
+    said "h7: cannot write data/cube_red.jpg: No space left on device" || return 1
     [ -z "$(ls data/cube* 2>/dev/null)" ] || { fail "files left: $(ls data/cube*)"; return 1; }
     no_partial_file_in .
 }
@@ -288,7 +287,7 @@ check "ffmpeg ends early: its status said, the earlier video kept" \
     video_fails_with "h7: ffmpeg could not write VIDEO (exit status 3)" PATH="$(fake_ffmpeg 'exit 3')"
 check "ffmpeg killed during a capture: h7 ends at once, said, no video left" ffmpeg_killed
 check "a full disk under h7 world import: the texture before whole, the earlier world kept" import_on_a_full_disk
-check "a full disk as the import writes a texture: said, no part of it" import_texture_on_a_full_disk
+check "a full disk as the import writes a texture: said, no part of it, no world" import_texture_on_a_full_disk
 check "a full disk as h7 pack writes the archive: said, the earlier archive kept" \
     pack_on_a_full_disk 100 "h7 pack: cannot write ARCHIVE: No space left on device"
 check "a full disk as h7 pack checks the archive: said, the earlier archive kept" \

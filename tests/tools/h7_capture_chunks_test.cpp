@@ -1,4 +1,5 @@
 // h7 capture --chunk and --jobs, and h7 join: chunks joined are one capture.
+#include "support/folder_snapshot.h"
 #include "support/mp3_fixture.h"
 #include "support/shell_command.h"
 #include "support/temp_dir.h"
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -173,6 +175,67 @@ TEST(H7CaptureChunks, AJoinWithAMissingChunkSaysWhichAndWritesNothing) {
     EXPECT_EQ(result.status, 1);
     EXPECT_NE(result.err.find("h7: no chunk video " + dir + "/chunk1.mp4\n"), std::string::npos) << result.err;
     EXPECT_EQ(fileNames(dir), std::vector<std::string>{"data"});
+}
+
+}  // namespace
+
+namespace {
+
+struct ChunkRow {
+    const char* name;
+    std::vector<std::string> chunks;  // in the order given to h7 join
+    std::vector<std::string> said;    // lines of standard error
+};
+
+// Chunks of 1 s of the moving show to 2500 ms (three), and chunks that do not
+// belong: of another show, size or rate, cut short, not a video at all.
+TEST(H7Join, ChunksThatDoNotMakeTheSpanWholeAreNamedAndNothingIsJoined) {
+    const std::string dir = movingShowWithTone("join-rows");
+    const std::string other = movingShow("join-other");
+    writeText(other + "/data/errortest.qms", readText(other + "/data/errortest.qms") + "circleflash 1 2 : 0 2\n");
+    const std::string chunk = "capture --size 320x240 --fps 10 --to 2500 --chunk-length 1 --chunk ";
+    for (const char* k : {"1", "2", "3"}) ASSERT_EQ(runH7(chunk + k + " --video chunk" + k + ".mp4", dir).status, 0);
+    ASSERT_EQ(runH7(chunk + "2 --video " + dir + "/foreign2.mp4", other).status, 0);
+    ASSERT_EQ(runH7("capture --size 640x480 --fps 10 --to 2500 --chunk-length 1 --chunk 2 --video big2.mp4", dir).status, 0);
+    ASSERT_EQ(runH7("capture --size 320x240 --fps 5 --to 2500 --chunk-length 1 --chunk 2 --video slow2.mp4", dir).status, 0);
+    const std::string whole = readText(dir + "/chunk2.mp4");
+    writeText(dir + "/cut2.mp4", whole.substr(0, whole.size() / 2));
+    writeText(dir + "/copy2.mp4", whole);
+    writeText(dir + "/words.mp4", "not a video at all\n");
+    const std::string at = dir + "/";
+    const std::vector<ChunkRow> rows = {
+        {"one missing", {"chunk1.mp4", "chunk3.mp4"},
+         {"h7: chunk " + at + "chunk3.mp4: it is chunk 3 of 3, given in place 2 (give them in order)",
+          "h7: chunk 2 of 3 is missing"}},
+        {"one doubled", {"chunk1.mp4", "chunk2.mp4", "copy2.mp4", "chunk3.mp4"},
+         {"h7: chunk " + at + "copy2.mp4: it is chunk 2 again (as " + at + "chunk2.mp4)"}},
+        {"two swapped", {"chunk2.mp4", "chunk1.mp4", "chunk3.mp4"},
+         {"h7: chunk " + at + "chunk2.mp4: it is chunk 2 of 3, given in place 1 (give them in order)",
+          "h7: chunk " + at + "chunk1.mp4: it is chunk 1 of 3, given in place 2 (give them in order)"}},
+        {"one of another show", {"chunk1.mp4", "foreign2.mp4", "chunk3.mp4"},
+         {"h7: chunk " + at + "foreign2.mp4: it was captured from another presentation (its script differs)"}},
+        {"one of another size", {"chunk1.mp4", "big2.mp4", "chunk3.mp4"},
+         {"h7: chunk " + at + "big2.mp4: its frames are 640x480 (" + at + "chunk1.mp4: 320x240)"}},
+        {"one of another rate", {"chunk1.mp4", "slow2.mp4", "chunk3.mp4"},
+         {"h7: chunk " + at + "slow2.mp4: its frame rate is 5/1 a second (" + at + "chunk1.mp4: 10/1)"}},
+        {"one cut short", {"chunk1.mp4", "cut2.mp4", "chunk3.mp4"}, {"h7: chunk " + at + "cut2.mp4: "}},
+        {"one not a video", {"chunk1.mp4", "words.mp4", "chunk3.mp4"},
+         {"h7: chunk " + at + "words.mp4: not a video ffprobe reads"}},
+    };
+    const std::map<std::string, std::string> before = folderSnapshot(dir);
+    for (const ChunkRow& row : rows) {
+        std::string chunks;
+        for (const std::string& file : row.chunks) chunks += " " + file;
+        const H7Result result = runH7("join --to 2500 --video joined.mp4" + chunks, dir);
+        EXPECT_EQ(folderSnapshot(dir), before) << row.name << ": a file changed or was left";
+        EXPECT_EQ(result.status, 1) << row.name;
+        for (const std::string& line : row.said)
+            EXPECT_NE(result.err.find(line), std::string::npos) << row.name << ": " << line << "\n" << result.err;
+        EXPECT_NE(result.err.find("h7: nothing joined into " + at + "joined.mp4\n"), std::string::npos) << row.name;
+        EXPECT_FALSE(std::filesystem::exists(dir + "/joined.mp4")) << row.name;
+    }
+    EXPECT_EQ(runH7("join --to 2500 --video joined.mp4 chunk1.mp4 chunk2.mp4 chunk3.mp4", dir).status, 0)
+        << "the chunks that belong join";
 }
 
 }  // namespace

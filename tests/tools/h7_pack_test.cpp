@@ -2,6 +2,8 @@
 // the spelling its content uses, with the players given; a problem refuses
 // the pack; the archive's check catches damage.
 #include "media/presentation_files.h"
+#include "support/folder_snapshot.h"
+#include "support/mp3_fixture.h"
 #include "support/shell_command.h"
 #include "support/temp_dir.h"
 #include "tools/h7/pack/archive_check.h"
@@ -14,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -94,9 +97,9 @@ std::set<std::string> namesOf(const std::map<std::string, ZipEntry>& entries) {
 }
 
 const std::set<std::string> playerAndTextFiles = {
-    "show/helix7.exe", "show/helix7",      "show/index.html", "show/mp3_pieces.js", "show/service_worker.js",
-    "show/helix7.js",  "show/helix7.wasm", "show/files.txt",  "show/hashes.txt",    "show/README.txt",
-    "show/CONTENTS.txt"};
+    "show/helix7.exe",  "show/helix7",   "show/index.html",  "show/mp3_pieces.js", "show/file_list.js",
+    "show/service_worker.js", "show/helix7.js", "show/helix7.wasm", "show/files.txt", "show/hashes.txt",
+    "show/README.txt",  "show/CONTENTS.txt"};
 
 // The archive of the presentation in `directory` packed with every player:
 // no finding, nothing left out, and the archive passed its check.
@@ -126,7 +129,8 @@ TEST(H7Pack, TheSampleIsPackedWhole) {
         fs::create_directories(fs::path(path).parent_path());
         writeText(path, entry.bytes);
     }
-    for (const char* name : {"index.html", "mp3_pieces.js", "helix7.js", "helix7.wasm", "files.txt"}) names += std::string(" ") + name;
+    for (const char* name : {"index.html", "mp3_pieces.js", "file_list.js", "helix7.js", "helix7.wasm", "files.txt"})
+        names += std::string(" ") + name;
     for (const std::string& file : presentationFiles(sample)) names += " " + file;
     ASSERT_EQ(runShellCommand("cd '" + shellPath(unpacked) + "' && sha256sum" + names + " > expected-hashes"), 0);
     EXPECT_EQ(entries.at("show/hashes.txt").bytes, readText(unpacked + "expected-hashes"));
@@ -260,8 +264,130 @@ TEST(H7Pack, TheCheckCatchesADamagedArchive) {
             entries.erase(gallery);
         },
         passed);
-    EXPECT_FALSE(passed) << "a texture map gone, its frames differ";
-    EXPECT_NE(error.find("differs from the source's"), std::string::npos) << error;
+    EXPECT_FALSE(passed) << "a texture map gone, h7 check misses it";
+    EXPECT_NE(error.find("h7 check: the unpacked presentation is not the source"), std::string::npos) << error;
+    EXPECT_NE(error.find("data/textures/marble.jpg"), std::string::npos) << error;
+
+    const std::string changed = checkChanged(
+        [](std::vector<ZipEntry>& entries) {
+            // Another readable picture of the same name: h7 check is content, the frames are not.
+            const auto named = [&](const char* name) {
+                return std::find_if(entries.begin(), entries.end(), [&](const ZipEntry& e) { return e.name == name; });
+            };
+            named("show/data/textures/marble.jpg")->bytes = named("show/data/licht.jpg")->bytes;
+        },
+        passed);
+    EXPECT_FALSE(passed) << "a texture map changed, its frames differ";
+    EXPECT_NE(changed.find("comparing frames: frame "), std::string::npos) << changed;
+    EXPECT_NE(changed.find("differs from the source's"), std::string::npos) << changed;
+}
+
+TEST(H7Pack, TheFramesComparedAreOnTheCapturesGridWithinTheShow) {
+    for (const int32_t length : {35000, 30100, 16000, 250, 1, 0, 70001, 186000}) {
+        const std::vector<int> times = comparedFrameTimes(length);
+        ASSERT_FALSE(times.empty()) << length;
+        for (size_t i = 0; i < times.size(); ++i) {
+            EXPECT_EQ(times[i] % (1000 / checkFramesPerSecond), 0) << length << ": " << times[i];
+            EXPECT_LE(times[i], length) << length;
+            if (i > 0) {
+                EXPECT_GT(times[i], times[i - 1]) << length;
+            }
+        }
+    }
+}
+
+struct HostileShow {
+    const char* name;
+    std::function<void(const fs::path& show, const fs::path& outside)> make;
+    std::string archive;  // -o, {show} and {outside} filled in
+    std::string said;     // a line of standard error
+};
+
+// Shows that reach out of their folder, and archives aimed into the show:
+// refused with every file named, nothing written, the show as it was.
+TEST(H7Pack, NothingOutsideTheFolderIsPackedAndNothingOfTheShowIsWrittenOver) {
+    const fs::path root = testDirectory() + "hostile";
+    const std::string outsideLine = "data/errortest.qms:";
+    const std::vector<HostileShow> cases = {
+        {"a picture through ..",
+         [](const fs::path& show, const fs::path&) {
+             std::string text = readText((show / script).string());
+             text.replace(text.find("data/pictures/porthole.jpg"), 26, "../outside/porthole.jpg");
+             writeText((show / script).string(), text);
+         },
+         "{outside}/show.zip", " ../outside/porthole.jpg lies outside the presentation's folder"},
+        {"a picture by an absolute path",
+         [](const fs::path& show, const fs::path& outside) {
+             std::string text = readText((show / script).string());
+             text.replace(text.find("data/pictures/porthole.jpg"), 26, (outside / "porthole.jpg").string());
+             writeText((show / script).string(), text);
+         },
+         "{outside}/show.zip", " {outside}/porthole.jpg lies outside the presentation's folder"},
+        {"a symbolic link out of data/",
+         [](const fs::path& show, const fs::path& outside) {
+             fs::remove(show / "data/pictures/porthole.jpg");
+             fs::create_symlink(outside / "porthole.jpg", show / "data/pictures/porthole.jpg");
+         },
+         "{outside}/show.zip",
+         " data/pictures/porthole.jpg is a symbolic link out of the presentation's folder, to {outside}/porthole.jpg"},
+        {"the archive over the soundtrack", [](const fs::path&, const fs::path&) {}, "{show}/data/1.mp3",
+         "h7 pack: cannot write the archive {show}/data/1.mp3: it lies inside the presentation's data folder, whose "
+         "files it would pack or replace"},
+        {"the archive inside data/", [](const fs::path&, const fs::path&) {}, "{show}/data/worlds/new.zip",
+         "h7 pack: cannot write the archive {show}/data/worlds/new.zip: it lies inside the presentation's data "
+         "folder"},
+    };
+    for (const HostileShow& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(root);
+        const fs::path show = presentation("hostile/show");
+        const fs::path outside = root / "outside";
+        fs::create_directories(outside);
+        writeText((outside / "porthole.jpg").string(), "the author's private picture");
+        c.make(show, outside);
+        const auto fill = [&](std::string text) {
+            for (const auto& [name, path] : {std::pair{"{show}", show}, std::pair{"{outside}", outside}})
+                for (size_t at; (at = text.find(name)) != std::string::npos;) text.replace(at, std::strlen(name), path);
+            return text;
+        };
+        const std::map<std::string, std::string> before = folderSnapshot(show.string());
+        const H7Result result = pack(show.string(), fill(c.archive));
+        EXPECT_EQ(result.status, 1);
+        EXPECT_NE(result.err.find(fill(c.said)), std::string::npos) << result.err;
+        EXPECT_FALSE(fs::exists(outside / "show.zip"));
+        EXPECT_EQ(folderSnapshot(show.string()), before) << "a file of the show changed";
+    }
+}
+
+TEST(H7Pack, TheArchivesFolderIsASafeNameWhateverTheOutputsPath) {
+    const std::string directory = testDirectory() + "safe-name";
+    fs::remove_all(directory);
+    ASSERT_EQ(runH7("new '" + directory + "'").status, 0);
+    fs::create_directories(testDirectory() + "out");
+    const std::string archive = testDirectory() + "out/..\\..\\e.zip";
+    const H7Result result = pack(directory, archive);
+    ASSERT_EQ(result.status, 0) << result.err;
+    for (const auto& [name, entry] : entriesOf(archive)) {
+        EXPECT_EQ(name.rfind("e/", 0), 0u) << name;
+        EXPECT_EQ(name.find('\\'), std::string::npos) << name;
+        EXPECT_EQ(name.find(".."), std::string::npos) << name;
+    }
+    EXPECT_EQ(archiveFolder("out/..\\..\\e.zip"), "e");
+    EXPECT_EQ(archiveFolder("/x/..zip"), "presentation");
+    EXPECT_EQ(archiveFolder("My Show (final).zip"), "MyShowfinal");
+}
+
+// Shows of any length, as h7 new makes them with the author's music, pack
+// clean: the frames compared lie on the capture's grid within the show.
+TEST(H7Pack, ShowsMadeByNewWithMusicOfAnyLengthPackClean) {
+    for (const double seconds : {35.0, 30.1}) {
+        const std::string directory = testDirectory() + "music-" + std::to_string(seconds);
+        const std::string music = directory + ".mp3";
+        fs::remove_all(directory);
+        ASSERT_TRUE(writeToneMp3(music, seconds));
+        ASSERT_EQ(runH7("new '" + directory + "' --music '" + music + "'").status, 0);
+        packedClean(directory);
+    }
 }
 
 // The real players as make windows and make web build them.

@@ -75,7 +75,7 @@ TEST(H7WorldImport, AModelWithoutTrianglesOrWithNonFiniteNumbersIsRefused) {
         {"lines.obj", triangle + "l 1 2 3\n", "it holds no triangles, only lines or points"},
         {"points.obj", triangle + "p 1 2 3\n", "it holds no triangles, only lines or points"},
         {"infinite.obj", "v 1e39 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n",
-         "a number that is not finite in mesh 'defaultobject' vertex 0"},
+         "a number that is not finite or beyond +-1e+09 in mesh 'defaultobject' vertex 0"},
     };
     for (const RefusedCase& c : cases) {
         const std::string model = testDirectory() + c.name;

@@ -11,6 +11,9 @@
 #include "tools/h7_run.h"
 
 #include <gtest/gtest.h>
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -142,6 +145,62 @@ TEST_F(PreviewSavingTest, AScriptLineWithAProblemStillReloads) {
     ASSERT_FALSE(session.findings().empty());
     EXPECT_EQ(session.findings().back().text(),
               "data/errortest.qms:6: unknown keyword 'fadeScene'; the line is ignored");
+}
+
+// While it lives, the process reads only what the files' modes let it read,
+// as an author's does: root is otherwise let through by its capabilities.
+class ModesHold {
+public:
+    ModesHold() {
+        header.version = _LINUX_CAPABILITY_VERSION_3;
+        syscall(SYS_capget, &header, saved);
+        __user_cap_data_struct reduced[2] = {saved[0], saved[1]};
+        for (const int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH})
+            reduced[0].effective &= ~(1u << capability);
+        syscall(SYS_capset, &header, reduced);
+    }
+    ~ModesHold() { syscall(SYS_capset, &header, saved); }
+    ModesHold(const ModesHold&) = delete;
+    ModesHold& operator=(const ModesHold&) = delete;
+
+private:
+    __user_cap_header_struct header{};
+    __user_cap_data_struct saved[2]{};
+};
+
+// A file that becomes unreadable is noticed and the last good presentation
+// stays, whatever else is saved meanwhile; once it can be read again the
+// preview reloads by itself, with what was saved, without another save.
+TEST_F(PreviewSavingTest, AFileThatBecomesUnreadableAndReadableAgainIsNoticedEachTime) {
+    const ModesHold modes;
+    const std::string tunnel = bytesOf(sourceRoot / "data/worlds/tunnel.h7w");
+    const struct {
+        const char* unreadable;
+        const char* saved;  // meanwhile
+        std::string bytes;
+    } cases[] = {{"scene.h7w", "errortest.qms", script("5")}, {"errortest.qms", "scene.h7w", tunnel}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.unreadable);
+        const fs::path data = fs::path(galleryShow("preview-modes")) / "data";
+        PreviewSession session(20);
+        ASSERT_TRUE(session.load());
+        const FrameBytes lastGood = frameAt2000(session);
+        fs::permissions(data / c.unreadable, fs::perms::none);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(session.reloadIfChanged());
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find("Permission denied; showing the last good presentation until it is whole"),
+                  std::string::npos) << said;
+        EXPECT_NE(said.find(c.unreadable), std::string::npos) << said;
+        writeLater(data / c.saved, c.bytes);
+        EXPECT_FALSE(session.reloadIfChanged()) << "held back while a file cannot be read";
+        EXPECT_TRUE(sameFrame(frameAt2000(session), lastGood));
+        fs::permissions(data / c.unreadable, fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_TRUE(session.reloadIfChanged()) << "readable again, with no other save";
+        const FrameBytes shown = frameAt2000(session);
+        EXPECT_TRUE(sameFrame(shown, freshFrameAt2000()));
+        EXPECT_FALSE(sameFrame(shown, lastGood)) << "what was saved meanwhile shows";
+    }
 }
 
 // Loads and draws a tiny presentation again and again: the bytes held after

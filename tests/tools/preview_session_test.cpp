@@ -15,6 +15,11 @@
 #include <string>
 #include <unistd.h>
 
+#ifdef __SANITIZE_ADDRESS__
+// The bytes the sanitizer's allocator holds for the program now.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -131,6 +136,44 @@ TEST_F(PreviewSessionTest, TheScriptsProblemsAreReportedAsFileAndLine) {
     ASSERT_TRUE(session.load());
     ASSERT_EQ(session.findings().size(), 1u);
     EXPECT_EQ(session.findings()[0].text(), "data/errortest.qms:2: unknown keyword 'fadeScene'; the line is ignored");
+}
+
+// A script of a few hundred thousand wrong lines: the first findings are
+// shown and the rest counted, on standard error and in memory alike.
+TEST_F(PreviewSessionTest, TheFindingsShownAreTheFirstFiftyAndACount) {
+    galleryPresentation("preview-findings");
+    const auto heldAfterLoading = [](int wrongLines, PreviewSession& session, std::string& said) {
+        std::string text = script("255 0 0");
+        for (int i = 0; i < wrongLines; ++i) text += "this is no line of a script\n";
+        writeText("data/errortest.qms", text);
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(session.load());
+        said = testing::internal::GetCapturedStderr();
+#ifdef __SANITIZE_ADDRESS__
+        return __sanitizer_get_current_allocated_bytes();
+#else
+        return size_t(0);
+#endif
+    };
+    std::string said;
+    PreviewSession none(20), few(20), many(20);
+    heldAfterLoading(0, none, said);
+    const size_t heldForFew = heldAfterLoading(20000, few, said);
+    const size_t heldForMany = heldAfterLoading(200000, many, said);
+    ASSERT_EQ(many.findings().size(), shownFindingLimit + 1);
+    // The script's own findings (the world's maps are not there), then the wrong lines'.
+    const size_t own = none.findings().size();
+    ASSERT_LT(own, shownFindingLimit);
+    EXPECT_EQ(many.findings()[own].text(), "data/errortest.qms:6: unknown keyword 'this'; the line is ignored");
+    EXPECT_EQ(many.findings().back().text(), "data/errortest.qms: warning: and " +
+                                                 std::to_string(200000 + own - shownFindingLimit) +
+                                                 " more findings (h7 check lists them all)");
+    EXPECT_LT(said.size(), 10000u) << "what standard error gets";
+    // The timeline keeps an event slot of 48 bytes for each line, as the
+    // player does; the findings of the 180 000 more lines would take more.
+    if (heldForFew > 0) {
+        EXPECT_LT(heldForMany - heldForFew, size_t(180000) * 100);
+    }
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ const work = temporaryFolder('helix7-web-bad-');
 for (const test of cases) {
     const folder = join(work, test.name.replaceAll(' ', '-'));
     cpSync(join(build, 'data'), join(folder, 'data'), {recursive: true, dereference: true});
-    for (const file of ['index.html', 'mp3_pieces.js', 'helix7.js', 'helix7.wasm']) symlinkSync(join(build, file), join(folder, file));
+    for (const file of ['index.html', 'mp3_pieces.js', 'file_list.js', 'helix7.js', 'helix7.wasm']) symlinkSync(join(build, file), join(folder, file));
     test.damage(join(folder, 'data'));
     writeFileSync(join(folder, 'files.txt'), listFiles(join(folder, 'data')).map(path => `data/${path}\n`).join(''));
 

@@ -20,7 +20,7 @@ _h7() {
         if [ ${#command[@]} -eq 0 ] || [ "${command[*]}" = world ]; then command+=("$word"); fi
     done
     case $previous in
-    -C | --frames | --web-player) mapfile -t COMPREPLY < <(compgen -d -- "$current"); return ;;
+    -C | --frames | --web-player | --search) mapfile -t COMPREPLY < <(compgen -d -- "$current"); return ;;
     -o | --video | --console | --windows-player | --linux-player) mapfile -t COMPREPLY < <(compgen -f -- "$current"); return ;;
     esac
     if [ ${#command[@]} -eq 0 ]; then

@@ -22,6 +22,7 @@
 #include "media/screenshot.h"
 #include "media/soundtrack_file.h"
 #include "platform/end_signals.h"
+#include "platform/file_bytes.h"
 #include "platform/file_write.h"
 #include "script/timeline.h"
 #include "text/console.h"
@@ -78,6 +79,7 @@ struct CaptureOptions {
     int segmentCount = 0;
     int chunk = 0;  // --chunk K, K from 1; 0 for no chunk
     int chunkSeconds = 0;
+    TimeSpan wholeSpan;  // --from to --to before a chunk narrows them
     int jobs = 0;   // 0: this process captures
     bool lossless = false;
     bool openGlEs2 = false;  // --renderer es2
@@ -144,6 +146,7 @@ int checkChunkOptions(CaptureOptions& options) {
     if (options.chunk == 0) return exitSuccess;
     if (options.segment > 0) return usageError("capture", "--chunk and --segment cannot be combined");
     const TimeSpan whole{options.fromMs, options.toMs};
+    options.wholeSpan = whole;
     const int64_t lengthMs = int64_t(options.chunkSeconds) * 1000;
     if (options.chunk > chunkCount(whole, lengthMs)) {
         const std::string message = "there is no chunk " + std::to_string(options.chunk) + ": --from to --to holds " +
@@ -288,6 +291,14 @@ int64_t soundEndMs(const CaptureOptions& options) {
     return options.segment > 0 && options.segment < options.segmentCount ? options.toMs + 1 : options.toMs;
 }
 
+// What a chunk's video says of itself, for h7 join's checks.
+ChunkRecord chunkRecordOf(const CaptureOptions& options) {
+    const int64_t lengthMs = int64_t(options.chunkSeconds) * 1000;
+    return {options.chunk, chunkCount(options.wholeSpan, lengthMs), options.wholeSpan, lengthMs,
+            options.framesPerSecond, displayOptions.width, displayOptions.height,
+            showDigest(readWholeFile(scriptFile).text())};
+}
+
 bool openOutputs(const CaptureOptions& options, const FrameSoundtrack& soundtrack, Outputs& outputs) {
     if (!options.framesDirectory.empty()) {
         std::error_code error;
@@ -300,9 +311,10 @@ bool openOutputs(const CaptureOptions& options, const FrameSoundtrack& soundtrac
     }
     if (!options.videoFile.empty()) {
         const bool withSound = options.chunk == 0;
-        const VideoRequest request{options.videoFile, displayOptions.width, displayOptions.height,
-                                   options.framesPerSecond, withSound ? &soundtrack.samples() : nullptr, soundtrackRate,
-                                   int(options.fromMs), int(soundEndMs(options)), options.lossless};
+        VideoRequest request{options.videoFile, displayOptions.width, displayOptions.height,
+                             options.framesPerSecond, withSound ? &soundtrack.samples() : nullptr, soundtrackRate,
+                             int(options.fromMs), int(soundEndMs(options)), options.lossless, ""};
+        if (options.chunk > 0) request.comment = chunkRecordText(chunkRecordOf(options));
         if (withSound && soundtrack.samples().empty()) std::fprintf(stderr, "h7: no soundtrack to play; the video has no sound\n");
         if (!outputs.video.start(request)) return false;
         outputs.videoStarted = true;

@@ -29,6 +29,7 @@ std::vector<std::string> ffmpegArguments(const VideoRequest& r, const std::strin
     // Says which matrix and range the frames are in, so that players do not
     // take the BT.709 of HD sizes.
     args.insert(args.end(), {"-colorspace", "smpte170m", "-color_range", "tv"});
+    if (!r.comment.empty()) args.insert(args.end(), {"-metadata", "comment=" + r.comment});
     args.insert(args.end(), {"-movflags", "+faststart", partialVideoName(r.fileName)});
     return args;
 }

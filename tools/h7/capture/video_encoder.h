@@ -24,6 +24,7 @@ struct VideoRequest {
     // Exact YUV (x264 at quantiser 0): pieces encoded apart decode to the
     // frames of one encoding, which lossy encoding does not promise.
     bool lossless = false;
+    std::string comment;  // the video's comment, when not empty
 };
 
 class VideoEncoder {

@@ -31,8 +31,9 @@ public:
     // With `withPlayerFiles` the names of the player's fixed files are checked
     // too (the script is the player's own).
     ScriptChecker(const char* fileName, bool withPlayerFiles, std::vector<Finding>& findings,
-                  std::vector<ReachedFile>* reachedFiles)
-        : fileName(fileName), withPlayerFiles(withPlayerFiles), findings(findings), reachedFiles(reachedFiles) {}
+                  std::vector<ReachedFile>* reachedFiles, size_t findingLimit)
+        : fileName(fileName), withPlayerFiles(withPlayerFiles), findings(findings), reachedFiles(reachedFiles),
+          findingLimit(findingLimit) {}
 
     // False when the script cannot be read at all (after saying so).
     bool run();
@@ -58,6 +59,8 @@ private:
     const bool withPlayerFiles;
     std::vector<Finding>& findings;
     std::vector<ReachedFile>* reachedFiles;
+    const size_t findingLimit;
+    int64_t findingsBeyond = 0;  // not kept, past the limit
     int lineNumber = 0;
     ScriptCounts counts;
     float showEnd = 0.0f;  // seconds: the player draws no frame after it
@@ -69,6 +72,10 @@ private:
 };
 
 void ScriptChecker::report(bool isWarning, const char* format, va_list arguments) {
+    if (findings.size() >= findingLimit) {
+        ++findingsBeyond;
+        return;
+    }
     char text[1024];
     std::vsnprintf(text, sizeof text, format, arguments);
     findings.push_back({fileName, lineNumber, isWarning, text});
@@ -93,7 +100,8 @@ void ScriptChecker::warning(const char* format, ...) {
 std::string ScriptChecker::found(const char* named, const char* what) {
     const platform::ResolvedPath resolved = platform::resolveWindowsPath(named);
     if (reachedFiles)
-        reachedFiles->push_back({platform::withSlashes(named), resolved.path, resolved.match != platform::PathMatch::missing});
+        reachedFiles->push_back(
+            {platform::withSlashes(named), resolved.path, resolved.match != platform::PathMatch::missing, lineNumber});
     switch (resolved.match) {
     case platform::PathMatch::windowsOnly:
         warning("%s %s is found only as Windows finds it; the file is %s", what, named, resolved.path.c_str());
@@ -314,7 +322,7 @@ bool ScriptChecker::run() {
     fileName = platform::resolveWindowsPath(named).path;
     const FileBytes file = readWholeFile(fileName.c_str());
     if (!file.result.ok()) {
-        if (reachedFiles) reachedFiles->push_back({platform::withSlashes(named), fileName, false});
+        if (reachedFiles) reachedFiles->push_back({platform::withSlashes(named), fileName, false, 0});
         std::fprintf(stderr, "h7: cannot open scene script %s: %s\n", named.c_str(), file.result.detail.c_str());
         return false;
     }
@@ -329,6 +337,9 @@ bool ScriptChecker::run() {
     worlds.resize(size_t(counts.scenes));
     declared.resize(size_t(counts.scenes));
     for (const ScriptLine& line : script.lines) checkLine(line);
+    if (findingsBeyond > 0)
+        findings.push_back({fileName, 0, true,
+                            "and " + std::to_string(findingsBeyond) + " more findings (h7 check lists them all)"});
     return true;
 }
 
@@ -348,8 +359,8 @@ std::string ScriptSummary::text() const {
 }
 
 bool checkScript(const char* fileName, bool withPlayerFiles, std::vector<Finding>& findings,
-                 std::vector<ReachedFile>* reachedFiles, ScriptSummary* summary) {
-    ScriptChecker checker(fileName, withPlayerFiles, findings, reachedFiles);
+                 std::vector<ReachedFile>* reachedFiles, ScriptSummary* summary, size_t findingLimit) {
+    ScriptChecker checker(fileName, withPlayerFiles, findings, reachedFiles, findingLimit);
     if (!checker.run()) return false;
     if (summary) *summary = checker.summary();
     return true;

@@ -1,6 +1,8 @@
 // The checks of "h7 check" for the tools that show their findings elsewhere
 // (the preview's console, the timeline picture).
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,11 +17,13 @@ struct Finding {
 };
 
 // A file the check looked for: as the content names it (slashes for its
-// backslashes) and as the player opens it.
+// backslashes) and as the player opens it, and the script's line that
+// leads to it (0 for the player's fixed files and the script itself).
 struct ReachedFile {
     std::string named;
     std::string path;
     bool found = false;
+    int line = 0;
 };
 
 // What a script that passes holds, for the closing line of h7 check.
@@ -41,6 +45,9 @@ struct ScriptSummary {
 // would open it, found or not; `summary`, when given, what the script holds.
 // The player's fixed files are checked for what the player needs of them: the
 // soundtrack must decode, the font sheet and the light picture must be
-// readable JPEG pictures.
+// readable JPEG pictures. Beyond `findingLimit` findings the rest are only
+// counted: a last finding says how many more there were, so that a script
+// of a million wrong lines costs the memory of the limit.
 bool checkScript(const char* fileName, bool withPlayerFiles, std::vector<Finding>& findings,
-                 std::vector<ReachedFile>* reachedFiles = nullptr, ScriptSummary* summary = nullptr);
+                 std::vector<ReachedFile>* reachedFiles = nullptr, ScriptSummary* summary = nullptr,
+                 size_t findingLimit = SIZE_MAX);

@@ -282,57 +282,91 @@ void writeBody(WorldWriter& w, const aiScene& scene, const Placement& placement,
     if (!track.empty()) w.positionSamples(track);
 }
 
-bool finite(const aiVector3D& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+// A world's coordinates stay within this many units of its origin: a model
+// placed beyond it would overflow the framing camera's and the renderer's
+// arithmetic (and a camera looking from infinity shows nothing).
+constexpr float coordinateLimit = 1e9f;
+// Nodes nest no deeper: the import library and the conversion walk the tree
+// by recursion.
+constexpr size_t nodeDepthLimit = 1000;
 
-bool finite(const aiMatrix4x4& m) {
+bool bounded(float value) { return std::isfinite(value) && std::fabs(value) <= coordinateLimit; }
+
+bool bounded(const aiVector3D& v) { return bounded(v.x) && bounded(v.y) && bounded(v.z); }
+
+bool bounded(const aiMatrix4x4& m) {
     for (unsigned row = 0; row < 4; ++row)
         for (unsigned column = 0; column < 4; ++column)
-            if (!std::isfinite(m[row][column])) return false;
+            if (!bounded(m[row][column])) return false;
     return true;
-}
-
-const aiNode* nodeWithNonFiniteTransform(const aiNode* node) {
-    if (!finite(node->mTransformation)) return node;
-    for (unsigned i = 0; i < node->mNumChildren; ++i)
-        if (const aiNode* found = nodeWithNonFiniteTransform(node->mChildren[i])) return found;
-    return nullptr;
 }
 
 std::string quoted(const aiString& name) { return "'" + std::string(name.C_Str()) + "'"; }
 
+std::string unbounded(const std::string& where) {
+    char limit[32];
+    std::snprintf(limit, sizeof limit, "%g", double(coordinateLimit));
+    return "a number that is not finite or beyond +-" + std::string(limit) + " in " + where;
+}
+
+// Depth first without recursion, so that any depth is measured: the depth
+// limit, and every node's transform in world space bounded.
+std::string nodeTreeProblem(const aiNode* root) {
+    struct Visit {
+        const aiNode* node;
+        aiMatrix4x4 parent;
+        size_t depth;
+    };
+    std::vector<Visit> pending = {{root, aiMatrix4x4(), 1}};
+    while (!pending.empty()) {
+        const Visit visit = pending.back();
+        pending.pop_back();
+        if (visit.depth > nodeDepthLimit)
+            return "its nodes nest deeper than " + std::to_string(nodeDepthLimit) + " levels (at node " +
+                   quoted(visit.node->mName) + ")";
+        const aiMatrix4x4 global = visit.parent * visit.node->mTransformation;
+        if (!bounded(visit.node->mTransformation) || !bounded(global))
+            return unbounded("the transform of node " + quoted(visit.node->mName));
+        for (unsigned i = 0; i < visit.node->mNumChildren; ++i)
+            pending.push_back({visit.node->mChildren[i], global, visit.depth + 1});
+    }
+    return "";
+}
+
 }  // namespace
 
 std::string sceneProblem(const aiScene& scene) {
+    if (const std::string nodes = nodeTreeProblem(scene.mRootNode); !nodes.empty()) return nodes;
     if (trianglePlacements(scene).empty() && hasMeshWithoutTriangles(scene))
         return "it holds no triangles, only lines or points";
-    const std::string nonFinite = "a number that is not finite in ";
     for (unsigned i = 0; i < scene.mNumMeshes; ++i) {
         const aiMesh& mesh = *scene.mMeshes[i];
         for (unsigned v = 0; v < mesh.mNumVertices; ++v) {
-            if (!finite(mesh.mVertices[v]))
-                return nonFinite + "mesh " + quoted(mesh.mName) + " vertex " + std::to_string(v);
-            if (mesh.HasTextureCoords(0) && !finite(mesh.mTextureCoords[0][v]))
-                return nonFinite + "mesh " + quoted(mesh.mName) + " texture coordinate " + std::to_string(v);
+            if (!bounded(mesh.mVertices[v]))
+                return unbounded("mesh " + quoted(mesh.mName) + " vertex " + std::to_string(v));
+            if (mesh.HasTextureCoords(0) && !bounded(mesh.mTextureCoords[0][v]))
+                return unbounded("mesh " + quoted(mesh.mName) + " texture coordinate " + std::to_string(v));
         }
     }
-    if (const aiNode* node = nodeWithNonFiniteTransform(scene.mRootNode))
-        return nonFinite + "the transform of node " + quoted(node->mName);
+    const Bounds placed = modelBounds(trianglePlacements(scene));
+    if (!placed.empty() && (!bounded(placed.min) || !bounded(placed.max)))
+        return unbounded("the meshes as their nodes place them");
     for (unsigned i = 0; i < scene.mNumCameras; ++i) {
         const aiCamera& camera = *scene.mCameras[i];
-        if (!finite(camera.mPosition) || !finite(camera.mLookAt)) return nonFinite + "camera " + quoted(camera.mName);
+        if (!bounded(camera.mPosition) || !bounded(camera.mLookAt)) return unbounded("camera " + quoted(camera.mName));
     }
     for (unsigned i = 0; i < scene.mNumLights; ++i) {
         const aiLight& light = *scene.mLights[i];
         const aiColor3D& c = light.mColorDiffuse;
-        if (!finite(light.mPosition) || !finite(light.mDirection) || !finite(aiVector3D(c.r, c.g, c.b)))
-            return nonFinite + "light " + quoted(light.mName);
+        if (!bounded(light.mPosition) || !bounded(light.mDirection) || !bounded(aiVector3D(c.r, c.g, c.b)))
+            return unbounded("light " + quoted(light.mName));
     }
     for (unsigned a = 0; a < scene.mNumAnimations; ++a) {
         for (unsigned c = 0; c < scene.mAnimations[a]->mNumChannels; ++c) {
             const aiNodeAnim& channel = *scene.mAnimations[a]->mChannels[c];
             for (unsigned k = 0; k < channel.mNumPositionKeys; ++k)
-                if (!finite(channel.mPositionKeys[k].mValue) || !std::isfinite(channel.mPositionKeys[k].mTime))
-                    return nonFinite + "the keys of node " + quoted(channel.mNodeName);
+                if (!bounded(channel.mPositionKeys[k].mValue) || !std::isfinite(channel.mPositionKeys[k].mTime))
+                    return unbounded("the keys of node " + quoted(channel.mNodeName));
         }
     }
     return "";

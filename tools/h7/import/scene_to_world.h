@@ -28,6 +28,6 @@ struct ConvertedWorld {
 
 ConvertedWorld convertScene(const aiScene& scene, const ConversionChoices& choices);
 
-// What keeps a scene from being a world, or "": no triangles, or a number
-// that is not finite.
+// What keeps a scene from being a world, or "": nodes nested too deep, no
+// triangles, or a number that is not finite or places something too far out.
 std::string sceneProblem(const aiScene& scene);

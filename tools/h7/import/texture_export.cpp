@@ -3,9 +3,7 @@
 // picture is a baseline JPEG within the player's size limit.
 #include "tools/h7/import/texture_export.h"
 
-#include "platform/file_write.h"
 #include "platform/jpeg.h"
-#include "platform/windows_path.h"
 #include "world/material.h"
 
 #include <stb_image.h>
@@ -15,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <set>
 
 namespace fs = std::filesystem;
 
@@ -30,6 +29,12 @@ struct Picture {
     std::string problem;  // why there are no pixels
 };
 
+std::string sizeProblem(int width, int height) {
+    if (width <= platform::jpegSideLimit && height <= platform::jpegSideLimit) return "";
+    return "is " + std::to_string(width) + " x " + std::to_string(height) + " pixels, more than the player's " +
+           std::to_string(platform::jpegSideLimit);
+}
+
 Picture takeDecoded(unsigned char* pixels, int width, int height) {
     Picture picture;
     if (!pixels) {
@@ -43,8 +48,16 @@ Picture takeDecoded(unsigned char* pixels, int width, int height) {
     return picture;
 }
 
+// The size comes from the header first: a small file may announce a picture
+// of gigabytes, which is refused before it is decoded.
 Picture decodeFile(const fs::path& path) {
     int width = 0, height = 0, channels = 0;
+    Picture refused;
+    if (!stbi_info(path.c_str(), &width, &height, &channels))
+        refused.problem = std::string("cannot be decoded (") + stbi_failure_reason() + ")";
+    else
+        refused.problem = sizeProblem(width, height);
+    if (!refused.problem.empty()) return refused;
     unsigned char* pixels = stbi_load(path.c_str(), &width, &height, &channels, 3);
     return takeDecoded(pixels, width, height);
 }
@@ -52,13 +65,21 @@ Picture decodeFile(const fs::path& path) {
 // mHeight 0 means the texture holds a compressed file of mWidth bytes;
 // otherwise mWidth x mHeight texels in BGRA order.
 Picture decodeEmbedded(const aiTexture& texture) {
+    Picture picture;
     if (texture.mHeight == 0) {
         int width = 0, height = 0, channels = 0;
         const auto* bytes = reinterpret_cast<const stbi_uc*>(texture.pcData);
-        unsigned char* pixels = stbi_load_from_memory(bytes, int(texture.mWidth), &width, &height, &channels, 3);
+        const int size = int(texture.mWidth);
+        if (!stbi_info_from_memory(bytes, size, &width, &height, &channels))
+            picture.problem = std::string("cannot be decoded (") + stbi_failure_reason() + ")";
+        else
+            picture.problem = sizeProblem(width, height);
+        if (!picture.problem.empty()) return picture;
+        unsigned char* pixels = stbi_load_from_memory(bytes, size, &width, &height, &channels, 3);
         return takeDecoded(pixels, width, height);
     }
-    Picture picture;
+    picture.problem = sizeProblem(int(std::min(texture.mWidth, 1u << 30)), int(std::min(texture.mHeight, 1u << 30)));
+    if (!picture.problem.empty()) return picture;
     picture.width = int(texture.mWidth);
     picture.height = int(texture.mHeight);
     const size_t count = size_t(texture.mWidth) * texture.mHeight;
@@ -76,29 +97,6 @@ std::string lowerCase(std::string text) {
     return text;
 }
 
-// The regular file at `path` as Windows would find it (backslashes, another
-// letter case; the first match in byte order), or empty.
-fs::path existingFile(const fs::path& path) {
-    const platform::ResolvedPath resolved = platform::resolveWindowsPath(path.string());
-    const bool matched = resolved.match != platform::PathMatch::missing &&
-                         resolved.match != platform::PathMatch::tooManyEntries;
-    std::error_code error;
-    return matched && fs::is_regular_file(resolved.path, error) ? fs::path(resolved.path) : fs::path();
-}
-
-// Texture names are written on other machines: backslashes, absolute paths of
-// the author's disk, another letter case. Tried in turn: the name as an
-// absolute path, beside the model, and its last component beside the model.
-fs::path findTexture(fs::path modelDirectory, const std::string& name) {
-    if (modelDirectory.empty()) modelDirectory = ".";
-    const fs::path named(platform::withSlashes(name));
-    fs::path found;
-    if (named.is_absolute()) found = existingFile(named);
-    if (found.empty()) found = existingFile(modelDirectory / named.relative_path());
-    if (found.empty()) found = existingFile(modelDirectory / named.filename());
-    return found;
-}
-
 // Letters, digits, '-' and '_' of a name; the rest becomes '_'.
 std::string plainName(const std::string& name) {
     std::string plain;
@@ -106,63 +104,91 @@ std::string plainName(const std::string& name) {
     return plain.empty() ? "texture" : plain;
 }
 
+fs::path resolvedPath(const fs::path& path) {
+    std::error_code error;
+    const fs::path real = fs::weakly_canonical(fs::absolute(path, error), error);
+    return error ? fs::path() : real;
+}
+
 class TextureExport {
 public:
-    TextureExport(const aiScene& scene, const TexturePlaces& places) : scene(scene), places(places) {}
+    TextureExport(const aiScene& scene, const TexturePlaces& places) : scene(scene), places(places) {
+        inputs.insert(resolvedPath(places.folders.model()));
+    }
 
+    // Finds every material's texture file first, so that no picture is
+    // named over a file the model is made of.
+    void locate(const aiMaterial& material);
     // The world's name for the material's diffuse map, or "".
     std::string mapOf(const aiMaterial& material);
-    int converted = 0;
+    std::vector<ImportedPicture> pictures;
 
 private:
+    struct Source {
+        const aiTexture* embedded = nullptr;
+        fs::path file;  // empty for an embedded one, or when refused or missing
+    };
+    static bool diffuseName(const aiMaterial& material, std::string& name);
     std::string convert(const std::string& name);
     fs::path freePictureFile(const std::string& stem);
     void warn(const std::string& name, const std::string& problem) const {
-        std::fprintf(stderr, "h7: %s: texture '%s' %s: its material is drawn without it\n", places.model.c_str(),
-                     name.c_str(), problem.c_str());
+        std::fprintf(stderr, "h7: %s: texture '%s' %s: its material is drawn without it\n",
+                     places.folders.model().c_str(), name.c_str(), problem.c_str());
     }
 
     const aiScene& scene;
     const TexturePlaces& places;
+    std::map<std::string, Source> sources;          // by the model's texture name
+    std::set<fs::path> inputs;                      // the files read, links resolved
     std::map<std::string, std::string> worldNames;  // by the model's texture name
     std::map<std::string, int> usedStems;
 };
 
-std::string TextureExport::mapOf(const aiMaterial& material) {
+bool TextureExport::diffuseName(const aiMaterial& material, std::string& name) {
     aiString texture;
     if (material.GetTexture(aiTextureType_DIFFUSE, 0, &texture) != AI_SUCCESS &&
         material.GetTexture(aiTextureType_BASE_COLOR, 0, &texture) != AI_SUCCESS)
-        return "";
-    const std::string name = texture.C_Str();
-    if (name.empty()) return "";
+        return false;
+    name = texture.C_Str();
+    return !name.empty();
+}
+
+void TextureExport::locate(const aiMaterial& material) {
+    std::string name;
+    if (!diffuseName(material, name) || sources.count(name)) return;
+    Source source;
+    source.embedded = scene.GetEmbeddedTexture(name.c_str());
+    std::string refused;
+    if (!source.embedded) source.file = places.folders.findTexture(name, refused);
+    if (!source.embedded && source.file.empty()) warn(name, refused.empty() ? "is not found" : refused);
+    if (!source.file.empty()) inputs.insert(resolvedPath(source.file));
+    sources.emplace(name, source);
+}
+
+std::string TextureExport::mapOf(const aiMaterial& material) {
+    std::string name;
+    if (!diffuseName(material, name)) return "";
     auto known = worldNames.find(name);
     if (known == worldNames.end()) known = worldNames.emplace(name, convert(name)).first;
     return known->second;
 }
 
 std::string TextureExport::convert(const std::string& name) {
+    const Source& source = sources.at(name);
     Picture picture;
     std::string stem;
-    if (const aiTexture* embedded = scene.GetEmbeddedTexture(name.c_str())) {
-        picture = decodeEmbedded(*embedded);
-        const std::string own = embedded->mFilename.C_Str();
+    if (source.embedded) {
+        picture = decodeEmbedded(*source.embedded);
+        const std::string own = source.embedded->mFilename.C_Str();
         stem = own.empty() ? "embedded" + name.substr(name[0] == '*' ? 1 : 0) : fs::path(own).stem().string();
+    } else if (source.file.empty()) {
+        return "";
     } else {
-        const fs::path file = findTexture(fs::path(places.model).parent_path(), name);
-        if (file.empty()) {
-            warn(name, "is not found");
-            return "";
-        }
-        picture = decodeFile(file);
-        stem = file.stem().string();
+        picture = decodeFile(source.file);
+        stem = source.file.stem().string();
     }
     if (!picture.problem.empty()) {
         warn(name, picture.problem);
-        return "";
-    }
-    if (picture.width > platform::jpegSideLimit || picture.height > platform::jpegSideLimit) {
-        warn(name, "is " + std::to_string(picture.width) + " x " + std::to_string(picture.height) +
-                       " pixels, more than the player's " + std::to_string(platform::jpegSideLimit));
         return "";
     }
     const fs::path jpeg = freePictureFile(stem);
@@ -174,7 +200,6 @@ std::string TextureExport::convert(const std::string& name) {
         return "";
     }
     std::string encoded;
-    std::string failure;
     const auto append = [](void* into, void* data, int size) {
         static_cast<std::string*>(into)->append(static_cast<const char*>(data), size_t(size));
     };
@@ -182,30 +207,29 @@ std::string TextureExport::convert(const std::string& name) {
         warn(name, "cannot be encoded as a JPEG");
         return "";
     }
-    // Whole or not at all: a full disk leaves no part of a picture.
-    if (!platform::writeWholeFile(jpeg.string().c_str(), {encoded}, failure)) {
-        warn(name, "cannot be written as " + jpeg.string() + ": " + failure);
-        return "";
-    }
-    ++converted;
+    pictures.push_back({jpeg.filename().string(), std::move(encoded)});
     return worldName.generic_string();
 }
 
-// WORLD_STEM.jpg beside the world, numbered when two textures share a stem.
+// WORLD_STEM.jpg beside the world, numbered when two textures share a stem
+// or the name is a file the model is made of.
 fs::path TextureExport::freePictureFile(const std::string& stem) {
     const fs::path world(places.world);
-    std::string file = world.stem().string() + "_" + plainName(stem);
-    const int uses = ++usedStems[lowerCase(file)];
-    if (uses > 1) file += "_" + std::to_string(uses);
-    return world.parent_path() / (file + ".jpg");
+    const std::string file = world.stem().string() + "_" + plainName(stem);
+    for (;;) {
+        const int uses = ++usedStems[lowerCase(file)];
+        const fs::path candidate = world.parent_path() / (file + (uses > 1 ? "_" + std::to_string(uses) : "") + ".jpg");
+        if (!inputs.count(resolvedPath(candidate))) return candidate;
+    }
 }
 
 }  // namespace
 
-std::vector<std::string> exportTextures(const aiScene& scene, const TexturePlaces& places, int& converted) {
+ExportedTextures exportTextures(const aiScene& scene, const TexturePlaces& places) {
     TextureExport textures(scene, places);
-    std::vector<std::string> maps;
-    for (unsigned i = 0; i < scene.mNumMaterials; ++i) maps.push_back(textures.mapOf(*scene.mMaterials[i]));
-    converted = textures.converted;
-    return maps;
+    for (unsigned i = 0; i < scene.mNumMaterials; ++i) textures.locate(*scene.mMaterials[i]);
+    ExportedTextures exported;
+    for (unsigned i = 0; i < scene.mNumMaterials; ++i) exported.maps.push_back(textures.mapOf(*scene.mMaterials[i]));
+    exported.pictures = std::move(textures.pictures);
+    return exported;
 }

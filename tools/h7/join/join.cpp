@@ -1,12 +1,16 @@
 #include "tools/h7/join/join.h"
 
 #include "media/frame_soundtrack.h"
+#include "media/presentation_files.h"
 #include "media/soundtrack_file.h"
+#include "platform/file_bytes.h"
 #include "platform/file_write.h"
 #include "platform/process.h"
+#include "tools/h7/capture/chunk.h"
 #include "tools/h7/capture/ffmpeg_process.h"
 #include "tools/h7/capture/sound_piece.h"
 #include "tools/h7/capture/temporary_file.h"
+#include "tools/h7/join/chunk_check.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -33,18 +37,15 @@ std::vector<std::string> ffmpegArguments(const JoinRequest& r, const std::string
     std::vector<std::string> args = ffmpegCommand();
     args.insert(args.end(), {"-f", "concat", "-safe", "0", "-i", listPath});
     if (hasSound(r)) addSoundArguments(args, r.soundRate, soundFile);
-    args.insert(args.end(), {"-c:v", "copy", "-movflags", "+faststart", partialVideoName(r.outputFile)});
+    // The first chunk's record is no part of the whole.
+    args.insert(args.end(), {"-map_metadata", "-1", "-c:v", "copy", "-movflags", "+faststart",
+                             partialVideoName(r.outputFile)});
     return args;
 }
 
 }  // namespace
 
 bool joinChunks(const JoinRequest& request) {
-    for (const std::string& chunk : request.chunkFiles)
-        if (!std::filesystem::is_regular_file(chunk)) {
-            std::fprintf(stderr, "h7: no chunk video %s\n", chunk.c_str());
-            return false;
-        }
     std::string failure;
     TemporaryFile list{
         platform::createUniqueFile((std::filesystem::temp_directory_path() / "h7-join-").string(), failure)};
@@ -66,6 +67,15 @@ bool joinChunks(const JoinRequest& request) {
 }
 
 bool joinWithPresentationSound(JoinRequest request) {
+    for (const std::string& chunk : request.chunkFiles)
+        if (!std::filesystem::is_regular_file(chunk)) {
+            std::fprintf(stderr, "h7: no chunk video %s\n", chunk.c_str());
+            return false;
+        }
+    if (!checkChunks(request, showDigest(readWholeFile(scriptFile).text()))) {
+        std::fprintf(stderr, "h7: nothing joined into %s\n", request.outputFile.c_str());
+        return false;
+    }
     FrameSoundtrack soundtrack;
     soundtrack.start();
     if (soundtrack.samples().empty()) std::fprintf(stderr, "h7: no soundtrack to play; the video has no sound\n");

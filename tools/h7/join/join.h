@@ -23,5 +23,6 @@ struct JoinRequest {
 // False after saying why on standard error.
 bool joinChunks(const JoinRequest& request);
 // joinChunks with the soundtrack of the presentation in the current folder
-// (saying so when there is none: the video then has no sound).
+// (saying so when there is none: the video then has no sound), once the
+// chunks are checked against it and each other (chunk_check.h).
 bool joinWithPresentationSound(JoinRequest request);

@@ -23,12 +23,19 @@ constexpr const char* about =
     "presentation in DIR is encoded once for the whole span from --from to --to,\n"
     "so there is no gap and no click at a join and both streams start at 0.\n"
     "Give the --from and --to the chunks were captured with; lossless chunks\n"
-    "(--lossless) then decode to exactly the frames of one whole capture.\n";
+    "(--lossless) then decode to exactly the frames of one whole capture.\n"
+    "\n"
+    "The chunks are checked first, by what each one's video records of its\n"
+    "capture and what ffprobe reads in it: each chunk of the span once and in\n"
+    "order, captured from the presentation in DIR for the same span, all of the\n"
+    "same size, frame rate, codec and chunk length, each holding the frames its\n"
+    "span needs. Every chunk that is wrong is named with what is wrong, and\n"
+    "nothing is joined.\n";
 
 constexpr const char* after =
     "\n"
     "Paths are taken relative to the directory h7 was started in.\n"
-    "Exit status 1 when a chunk is missing or the video cannot be written.\n";
+    "Exit status 1 when a chunk is missing or wrong, or the video cannot be written.\n";
 
 }  // namespace
 

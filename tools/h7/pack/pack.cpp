@@ -8,6 +8,7 @@
 #include "tools/h7/check/script_checker.h"
 #include "tools/h7/commands.h"
 #include "tools/h7/common/options.h"
+#include "tools/h7/common/path_within.h"
 #include "tools/h7/pack/archive_check.h"
 #include "tools/h7/pack/pack_contents.h"
 #include "tools/h7/pack/zip_archive.h"
@@ -30,30 +31,36 @@ constexpr const char* about =
     "fixed files), each under the spelling the content uses, so that players on\n"
     "case-sensitive file systems and over HTTP find it; the players that are\n"
     "built (helix7.exe, helix7 for Linux, the browser player: index.html with\n"
-    "mp3_pieces.js, service_worker.js, helix7.js, helix7.wasm, files.txt, the list\n"
-    "of files the page fetches, and hashes.txt, their SHA-256, by which the page\n"
-    "keeps them for visits without the network);\n"
+    "mp3_pieces.js, file_list.js, service_worker.js, helix7.js, helix7.wasm,\n"
+    "files.txt, the list of files the page fetches, and hashes.txt, their SHA-256,\n"
+    "by which the page keeps them for visits without the network);\n"
     "README.txt, telling how to play it; CONTENTS.txt, listing every file's size.\n"
     "\n"
-    "h7 check runs first: on a problem nothing is packed, unless --force.\n"
-    "Before it is called done the archive is read back, unpacked into a temporary\n"
-    "folder and captured at three times, each frame compared with the same frame\n"
-    "of DIR. Then, where wine is installed with Xvfb, xdotool and xwininfo, the\n"
-    "unpacked helix7.exe is started in a window on a display of its own, must\n"
-    "write a screenshot of a frame (S) and end with status 0 on Escape; where\n"
-    "chromium and python3 are installed, the unpacked index.html is served on\n"
+    "h7 check runs first: on a problem nothing is packed, unless --force. A file\n"
+    "the presentation uses outside DIR (named by an absolute path or through\n"
+    "\"..\", or a symbolic link that leads out of DIR) is never packed: it refuses\n"
+    "the pack, --force or not, each such file listed with the script's line that\n"
+    "uses it. NAME.zip is never written inside DIR/data nor over a file the\n"
+    "presentation uses, and the folder in it is named after NAME, with anything\n"
+    "but letters, digits, '-', '_' and '.' removed.\n"
+    "Before it is called done the archive is read back and unpacked into a\n"
+    "temporary folder, h7 check must say the same of it as of DIR, and it is\n"
+    "captured at three frame times of a 10 fps capture, each frame compared with\n"
+    "the same frame of DIR. Then, where wine is installed with Xvfb, xdotool and\n"
+    "xwininfo, the unpacked helix7.exe is started in a window on a display of its\n"
+    "own, must write a screenshot of a frame (S) and end with status 0 on Escape;\n"
+    "where chromium and python3 are installed, the unpacked index.html is served on\n"
     "127.0.0.1 and opened headless, answered \"ok\" in its start-up box, and must\n"
     "draw frames without showing a message, its picture held inside the first\n"
     "blur window (or at the show's middle) like the frame captured there. A\n"
-    "player whose programs are missing\n"
-    "is named as not started. A failing check leaves no archive.\n";
+    "player whose programs are missing is named as not started. A failing check\n"
+    "leaves no archive and names the step that failed.\n";
 
 constexpr const char* after =
     "\n"
     "The players are looked for beside h7 (helix7), in ../build-win (helix7.exe)\n"
-    "and in ../build-web (index.html, mp3_pieces.js, service_worker.js, helix7.js,\n"
-    "helix7.wasm) from\n"
-    "h7's folder;\n"
+    "and in ../build-web (index.html, mp3_pieces.js, file_list.js,\n"
+    "service_worker.js, helix7.js, helix7.wasm) from h7's folder;\n"
     "each one not found is named as left out. Paths are relative to the\n"
     "directory h7 was started in. Exit status 1 when nothing was packed or the\n"
     "check failed.\n";
@@ -72,23 +79,32 @@ Players builtPlayers() {
             (tools / "../build-web").lexically_normal().string()};
 }
 
-// Runs h7 check's checks; the files they reach, or nothing when there is a
-// problem and no --force (after printing every finding).
-std::optional<std::vector<ReachedFile>> checkedContent(bool force) {
+// Runs h7 check's checks and prints every finding; the files they reach
+// (nothing when the script cannot be read), and in `problems` how many
+// findings were problems.
+std::optional<std::vector<ReachedFile>> checkedContent(int& problems) {
     std::vector<Finding> findings;
     std::vector<ReachedFile> reached;
     if (!checkScript(scriptFile, true, findings, &reached)) return std::nullopt;
-    int problems = 0;
     for (const Finding& finding : findings) {
         std::fprintf(stderr, "%s\n", finding.text().c_str());
         problems += finding.warning ? 0 : 1;
     }
-    if (problems > 0 && !force) {
-        std::fprintf(stderr, "h7 pack: h7 check found %d problem%s (above); nothing packed (--force packs anyway)\n",
-                     problems, problems == 1 ? "" : "s");
-        return std::nullopt;
-    }
     return reached;
+}
+
+// Why the archive may not be written at `output`, or "": inside the
+// presentation's data folder (the current one's), or over a file it uses.
+std::string outputRefusal(const fs::path& output, const std::vector<ReachedFile>& reached) {
+    std::error_code error;
+    const fs::path data = fs::absolute("data").lexically_normal();
+    const fs::path realData = fs::weakly_canonical(data, error);
+    if (pathWithin(output, data) || pathWithin(fs::weakly_canonical(output, error), realData))
+        return "it lies inside the presentation's data folder, whose files it would pack or replace";
+    for (const ReachedFile& file : reached)
+        if (fs::absolute(file.path).lexically_normal() == output || fs::equivalent(file.path, output, error))
+            return "it is " + file.named + ", which the presentation uses";
+    return "";
 }
 
 }  // namespace
@@ -109,20 +125,37 @@ int runPack(int argc, char** argv) {
     const Command command{.name = "pack", .about = about, .options = table, .after = after};
     if (const std::optional<int> status = readArguments(command, argc, argv)) return *status;
     if (options.output.empty()) return usageError("pack", "missing -o NAME.zip");
-    const fs::path output = fs::absolute(options.output);
-    const std::string folder = output.stem().string();
+    const fs::path output = fs::absolute(options.output).lexically_normal();
+    const std::string folder = archiveFolder(options.output);
     const std::string h7 = platform::thisProgramPath();
     for (std::string* path : {&options.players.windowsExe, &options.players.linux, &options.players.webFolder})
         *path = fs::absolute(*path).string();
     if (!enterDirectory(options.directory)) return exitInputFailure;
     const std::string source = fs::current_path().string();
 
-    const std::optional<std::vector<ReachedFile>> reached = checkedContent(options.force);
+    int problems = 0;
+    const std::optional<std::vector<ReachedFile>> reached = checkedContent(problems);
     if (!reached) return exitInputFailure;
+    if (const std::string refused = outputRefusal(output, *reached); !refused.empty()) {
+        std::fprintf(stderr, "h7 pack: cannot write the archive %s: %s\n", output.c_str(), refused.c_str());
+        return exitInputFailure;
+    }
     std::vector<ZipEntry> entries;
-    std::vector<std::string> leftOut;
+    std::vector<std::string> leftOut, outside;
     const int32_t showLengthMs = readScriptShowFacts(scriptFile).endMs;
-    addReachedFiles(*reached, entries, leftOut);
+    addReachedFiles(*reached, entries, leftOut, outside);
+    if (!outside.empty()) {
+        for (const std::string& file : outside) std::fprintf(stderr, "h7 pack: %s\n", file.c_str());
+        std::fprintf(stderr, "h7 pack: nothing packed: a published presentation holds only files inside its folder "
+                             "(copy %s into it and name %s from there)\n",
+                     outside.size() == 1 ? "the file" : "the files", outside.size() == 1 ? "it" : "them");
+        return exitInputFailure;
+    }
+    if (problems > 0 && !options.force) {
+        std::fprintf(stderr, "h7 pack: h7 check found %d problem%s (above); nothing packed (--force packs anyway)\n",
+                     problems, problems == 1 ? "" : "s");
+        return exitInputFailure;
+    }
     addPlayers(options.players, entries, leftOut);
     entries.push_back(readme(folder, entries, showLengthMs));
     entries.push_back(listing(entries));

@@ -2,9 +2,11 @@
 
 #include "media/presentation_files.h"
 #include "platform/file_bytes.h"
+#include "tools/h7/common/path_within.h"
 #include "tools/h7/pack/sha256.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 
@@ -36,7 +38,8 @@ void addFile(const std::string& path, const std::string& name, bool executable, 
 // hashes.txt: every file the page fetches but the service worker itself,
 // which the browser checks on its own.
 ZipEntry webHashes(const std::vector<ZipEntry>& entries, const std::vector<std::string>& presentation) {
-    std::vector<std::string> fetched = {"index.html", "mp3_pieces.js", "helix7.js", "helix7.wasm", "files.txt"};
+    std::vector<std::string> fetched = {"index.html", "mp3_pieces.js", "file_list.js", "helix7.js", "helix7.wasm",
+                                        "files.txt"};
     fetched.insert(fetched.end(), presentation.begin(), presentation.end());
     std::string text;
     for (const std::string& name : fetched) {
@@ -63,18 +66,52 @@ std::string archiveName(const std::string& named) {
     return name;
 }
 
+namespace {
+
+// "data/errortest.qms:12: NAME", or "NAME (a file the player always reads)".
+std::string usedWhere(const ReachedFile& file) {
+    if (file.line == 0) return file.named + " (a file the player always reads)";
+    return std::string(scriptFile) + ":" + std::to_string(file.line) + ": " + file.named;
+}
+
+// Where a found file's links lead, when that is out of the current folder.
+std::string linkedOut(const ReachedFile& file) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path folder = fs::canonical(".", error);
+    const fs::path real = fs::canonical(file.path, error);
+    if (error || pathWithin(real, folder)) return "";
+    return real.string();
+}
+
+}  // namespace
+
 void addReachedFiles(const std::vector<ReachedFile>& reached, std::vector<ZipEntry>& entries,
-                     std::vector<std::string>& leftOut) {
+                     std::vector<std::string>& leftOut, std::vector<std::string>& outside) {
     for (const ReachedFile& file : reached) {
         const std::string name = archiveName(file.named);
         if (name.empty()) {
-            leftOut.push_back(file.named + " (outside the presentation's folder)");
+            outside.push_back(usedWhere(file) + " lies outside the presentation's folder");
+        } else if (const std::string target = file.found ? linkedOut(file) : ""; !target.empty()) {
+            outside.push_back(usedWhere(file) + " is a symbolic link out of the presentation's folder, to " + target);
         } else if (!file.found) {
             leftOut.push_back(file.named + " (missing)");
         } else if (!hasEntry(entries, name)) {
             addFile(file.path, name, false, file.named, entries, leftOut);
         }
     }
+}
+
+std::string archiveFolder(const std::string& output) {
+    const size_t separator = output.find_last_of("/\\");
+    std::string name = output.substr(separator == std::string::npos ? 0 : separator + 1);
+    if (const size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0) name.erase(dot);
+    std::string folder;
+    for (const char c : name) {
+        const bool safe = std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == '.';
+        if (safe && !(c == '.' && folder.empty())) folder += c;
+    }
+    return folder.empty() ? "presentation" : folder;
 }
 
 void addPlayers(const Players& players, std::vector<ZipEntry>& entries, std::vector<std::string>& leftOut) {

@@ -15,10 +15,19 @@
 std::string archiveName(const std::string& named);
 
 // Appends every file in `reached` that was found, once per spelling the
-// content uses, read from where the player opens it. Every file left out
-// (missing, outside the folder, unreadable) is added to `leftOut` with why.
+// content uses, read from where the player opens it, the current folder
+// being the presentation's. A file outside that folder (named by an absolute
+// path or through "..", or reached through a symbolic link that leads out)
+// is never packed: it goes to `outside`, with the script's line that uses
+// it. Every other file left out (missing, unreadable) is added to `leftOut`
+// with why.
 void addReachedFiles(const std::vector<ReachedFile>& reached, std::vector<ZipEntry>& entries,
-                     std::vector<std::string>& leftOut);
+                     std::vector<std::string>& leftOut, std::vector<std::string>& outside);
+
+// The top folder of an archive written as `output`: its file name without
+// the extension, only letters, digits, '-', '_' and '.' (never leading),
+// whatever the path holds; "presentation" when nothing is left.
+std::string archiveFolder(const std::string& output);
 
 // Where the built players are; an empty or missing one is left out.
 struct Players {
@@ -28,8 +37,8 @@ struct Players {
 };
 
 // The browser player's files, as make web builds them into its folder.
-inline constexpr const char* webPlayerFiles[] = {"index.html", "mp3_pieces.js", "service_worker.js", "helix7.js",
-                                                 "helix7.wasm"};
+inline constexpr const char* webPlayerFiles[] = {"index.html", "mp3_pieces.js", "file_list.js", "service_worker.js",
+                                                 "helix7.js",  "helix7.wasm"};
 
 // Appends the players that exist, and to `leftOut` each one that does not.
 // `entries` holds the presentation's files when called: with the browser

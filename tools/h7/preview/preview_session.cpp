@@ -14,12 +14,17 @@
 namespace {
 
 // The file as it is on disk now; a missing file reads as never written.
-void stat(const std::string& path, std::filesystem::file_time_type& written, uintmax_t& size) {
+// Whether it can be read is part of it: a file made unreadable (and readable
+// again) changes neither its time nor its size.
+void stat(const std::string& path, std::filesystem::file_time_type& written, uintmax_t& size, bool& readable) {
     std::error_code error;
     written = std::filesystem::last_write_time(path, error);
     if (error) written = {};
     size = std::filesystem::file_size(path, error);
     if (error) size = 0;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    readable = file != nullptr;
+    if (file) std::fclose(file);
 }
 
 }  // namespace
@@ -87,7 +92,7 @@ bool PreviewSession::reloadIfChanged() {
 void PreviewSession::checkAndWatch() {
     lastFindings.clear();
     std::vector<ReachedFile> reached;
-    checkScript(scriptFile, false, lastFindings, &reached);
+    checkScript(scriptFile, false, lastFindings, &reached, nullptr, shownFindingLimit);
     for (const Finding& finding : lastFindings) {
         const std::string text = finding.text();
         std::fprintf(stderr, "%s\n", text.c_str());
@@ -101,8 +106,8 @@ void PreviewSession::checkAndWatch() {
         const std::string& path = reachedFile.path;
         const auto same = [&](const WatchedFile& file) { return file.path == path; };
         if (std::any_of(watched.begin(), watched.end(), same)) continue;
-        WatchedFile file{path, {}, 0};
-        stat(path, file.written, file.size);
+        WatchedFile file{path, {}, 0, false};
+        stat(path, file.written, file.size, file.readable);
         watched.push_back(file);
     }
 }
@@ -111,8 +116,9 @@ std::string PreviewSession::changedFile() const {
     for (const WatchedFile& file : watched) {
         std::filesystem::file_time_type written;
         uintmax_t size = 0;
-        stat(file.path, written, size);
-        if (written != file.written || size != file.size) return file.path;
+        bool readable = false;
+        stat(file.path, written, size, readable);
+        if (written != file.written || size != file.size || readable != file.readable) return file.path;
     }
     return {};
 }
@@ -124,8 +130,10 @@ std::string PreviewSession::watchedStamps() const {
     for (const WatchedFile& file : watched) {
         std::filesystem::file_time_type written;
         uintmax_t size = 0;
-        stat(file.path, written, size);
-        stamps += std::to_string(written.time_since_epoch().count()) + " " + std::to_string(size) + "\n";
+        bool readable = false;
+        stat(file.path, written, size, readable);
+        stamps += std::to_string(written.time_since_epoch().count()) + " " + std::to_string(size) +
+                  (readable ? " readable\n" : " unreadable\n");
     }
     return stamps;
 }
@@ -141,7 +149,7 @@ std::string PreviewSession::brokenFile() const {
     if (script.size == 0) return std::string(scriptFile) + " is empty";
     if (script.data()[script.size - 1] != '\n' && scriptEndedLine)
         return std::string(scriptFile) + " ends inside a line";
-    checkScript(scriptFile, false, findings, &reached);
+    checkScript(scriptFile, false, findings, &reached, nullptr, shownFindingLimit);
     for (const Finding& finding : findings) {
         const auto known = [&](const Finding& last) { return last.message == finding.message; };
         if (finding.warning || std::any_of(lastFindings.begin(), lastFindings.end(), known)) continue;

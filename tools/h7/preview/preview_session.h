@@ -13,6 +13,9 @@
 // How often the preview looks for changed files: a save is on the picture
 // within this and the reload's own time.
 constexpr int watchIntervalMs = 100;
+// The findings shown (on standard error, the console and the picture); the
+// rest are counted.
+constexpr size_t shownFindingLimit = 50;
 
 class PreviewSession {
 public:
@@ -35,7 +38,7 @@ public:
     void redraw();
 
     // When the script or a world or image it names has changed since the
-    // last load: reloads, reports the problems, and rebuilds the state at the
+    // last load (its time, its size, or whether it can be read): reloads, reports the problems, and rebuilds the state at the
     // time of the next frame. True when it reloaded. A presentation that is
     // not whole on disk (a file missing, empty or half written while an
     // editor saves it) is not loaded: the problem is said, and what is shown
@@ -44,7 +47,8 @@ public:
 
     int64_t nextFrameTimeMs() const;
     int64_t shownTimeMs() const;  // of the frame drawn last
-    // What h7 check finds in the script as last loaded.
+    // What h7 check finds in the script as last loaded: the first
+    // shownFindingLimit, then one that counts the rest.
     const std::vector<Finding>& findings() const { return lastFindings; }
 
 private:
@@ -52,6 +56,7 @@ private:
         std::string path;
         std::filesystem::file_time_type written;
         uintmax_t size = 0;
+        bool readable = false;
     };
 
     void checkAndWatch();
