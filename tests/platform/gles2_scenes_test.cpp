@@ -270,9 +270,11 @@ void linesOf90() {
     glLineWidth(1.0f);
 }
 
-// The blur's copy: part of the picture copied into a texture (clamped across
-// s), then drawn back over a cleared view larger than it.
-void blurCopy() {
+// The triangles above copied, x, y, width x height of them, into a texture
+// clamped across s, then the view cleared and the texture drawn back over a
+// quad larger than the copy, with texture coordinates from `low` to `high`:
+// added at 0.8 as the blur adds its layers, or opaque.
+void copyAndDrawBack(GLint x, GLint y, GLsizei width, GLsizei height, float low, float high, bool added) {
     glDisable(GL_DEPTH_TEST);
     attributesInsideOneBegin();
     GLuint texture = 0;
@@ -280,44 +282,32 @@ void blurCopy() {
     glBindTexture(GL_TEXTURE_2D, texture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 192, 112, 256, 256, 0);
+    glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, x, y, width, height, 0);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
     glClear(GL_COLOR_BUFFER_BIT);
     glEnable(GL_TEXTURE_2D);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-    glColor4f(1.0f, 1.0f, 1.0f, 0.8f);
+    if (added) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    }
+    glColor4f(1.0f, 1.0f, 1.0f, added ? 0.8f : 1.0f);
     inFront(2.5f);
-    texturedQuad(-0.2f, 1.2f);
+    texturedQuad(low, high);
     glDisable(GL_BLEND);
     glDisable(GL_TEXTURE_2D);
     glEnable(GL_DEPTH_TEST);
 }
 
+// The blur's copy: a square of the picture added back over a cleared view.
+void blurCopy() { copyAndDrawBack(192, 112, 256, 256, -0.2f, 1.2f, true); }
+
 // The blur's copy at a picture size whose capture square is no power of two
 // on a side (600 rows: 640): ES 2.0 samples such a texture only clamped to
 // its edge and unfiltered, so the layer wraps (t repeats) and filters it, and
 // GL_CLAMP's border (across s) is its own. Texture coordinates beyond 0..1
-// show the wrap and the border; the quad is larger than the copy, so each
-// texel covers several pixels and the filter shows.
-void copyOfNoPowerOfTwo() {
-    glDisable(GL_DEPTH_TEST);
-    attributesInsideOneBegin();
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 150, 90, 300, 180, 0);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glEnable(GL_TEXTURE_2D);
-    glColor3f(1.0f, 1.0f, 1.0f);
-    inFront(2.5f);
-    texturedQuad(-0.3f, 1.3f);
-    glDisable(GL_TEXTURE_2D);
-    glEnable(GL_DEPTH_TEST);
-}
+// show the wrap and the border; each texel covers several pixels, so the
+// filter shows.
+void copyOfNoPowerOfTwo() { copyAndDrawBack(150, 90, 300, 180, -0.3f, 1.3f, false); }
 
 void clampedTexture() {
     checkerTexture(GL_CLAMP);
