@@ -118,8 +118,10 @@ deb-test: deb
 	tests/install/deb_install_test.sh $$(ls $(DEB_BUILD)/helix7_*.deb)
 
 # The player in a web page (emscripten, the web backend): $(WEB_BUILD)/ holds
-# index.html, mp3_pieces.js, file_list.js, helix7.js and helix7.wasm beside the sample
-# presentation (data/, linked) and files.txt, the list of its files the page fetches;
+# index.html, mp3_pieces.js, file_list.js, service_worker.js, helix7.js and helix7.wasm
+# beside the sample presentation (data/, linked), files.txt, the list of its files
+# the page fetches, and hashes.txt, the SHA-256 of the page's files and of those,
+# by which the service worker keeps them for visits without the network;
 # helix7_capture.js, the page's capture mode (index.html?capture=T1,T2,...);
 # backend_probe.js, the backend on its own for tests/web/backend_test.mjs.
 # emcc at -O2 needs Debian's node modules.
@@ -132,6 +134,8 @@ web: deps $(WEB_BUILD)/build.ninja
 	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS) --target helix7 helix7_capture backend_probe
 	ln -sfn $(CURDIR)/data $(WEB_BUILD)/data
 	find -L data -type f | sort > $(WEB_BUILD)/files.txt
+	cd $(WEB_BUILD) && { printf '%s\n' index.html mp3_pieces.js file_list.js helix7.js helix7.wasm files.txt; cat files.txt; } | \
+		xargs -d '\n' sha256sum > hashes.txt
 	@echo "make web: $(CURDIR)/$(WEB_BUILD)/index.html (make web-serve serves it)"
 
 # The browser tests in `make test` need the web build; without emcc they skip.

@@ -70,7 +70,9 @@ int play(const CommandLine& commandLine) {
     platform::catchEndSignals();
     std::remove("log.txt");
     const bool asked = commandLine.display == DisplayChoice::ask;
-    if (asked) {
+    // A page's box is up already, and the presentation loads while it waits.
+    const bool askAfterLoading = asked && platform::startupBoxWaitsForLoading();
+    if (asked && !askAfterLoading) {
         if (std::optional<int> status = askToStart()) return *status;
     }
     if (platform::endSignalReceived()) return exitEnded;
@@ -83,6 +85,12 @@ int play(const CommandLine& commandLine) {
     if (!loadPresentation()) {
         closeWindow();
         return exitCannotPlay;
+    }
+    if (askAfterLoading) {
+        if (std::optional<int> status = askToStart()) {
+            closeWindow();
+            return *status;
+        }
     }
     startMusic();
     runFrameLoop();

@@ -31,6 +31,7 @@
 #include "script/timeline.h"
 #include "text/console.h"
 
+#include "platform/frame_test_hooks.h"
 #include "platform/gl.h"
 
 namespace {
@@ -71,9 +72,12 @@ void runFrameLoop() {
             continue;
         }
         frame.picture = currentPicture();  // a message may have resized the window
-        if (windowActive) drawFrame(frame);
+        if (windowActive) {
+            drawFrame(frame);
+            platform::noteFrameDrawn(frame.timeMs);
+        }
         if (keys[platform::VK_ESCAPE]) break;
-        frame.timeMs = tickClock();
+        frame.timeMs = platform::heldFrameTime(tickClock());
         if (frame.timeMs > timeline.show.endMs) endRequested = true;
         if (consoleVisible) console.draw(frame.paused);
         platform::present(windowHandle);

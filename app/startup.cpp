@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "app/rehearsal.h"
 #include "app/window.h"
 #include "effects/background_sun.h"
 #include "effects/line_and_circle_pools.h"
@@ -20,7 +21,9 @@ bool loadPresentation() {
     createRenderTargetTexture(renderTargetTexture, renderTargetSize(currentPicture()));
     loadJpegTexture(lightTexture, lightPictureFile);
     startSpectaclePools();
-    return reloadPresentation();
+    if (!reloadPresentation()) return false;
+    if (displayOptions.openGlEs2) rehearseShow();
+    return true;
 }
 
 bool reloadPresentation() {

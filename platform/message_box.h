@@ -35,4 +35,9 @@ enum class StartupAnswer { ok, cancel, notShown };
 // not been asked.
 StartupAnswer showStartupBox();
 
+// True where the start-up box is up before the program runs and the
+// presentation loads while it waits (a web page's box): showStartupBox then
+// only waits for the answer, after loading. A desktop's box comes first.
+bool startupBoxWaitsForLoading();
+
 }  // namespace platform

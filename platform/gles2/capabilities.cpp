@@ -1,6 +1,7 @@
 #include "platform/gles2/capabilities.h"
 
 #include "platform/gles2/es.h"
+#include "platform/gles2/lines.h"
 #include "platform/gles2/lists.h"
 #include "platform/gles2/state.h"
 
@@ -173,8 +174,7 @@ void APIENTRY getFloatv(GLenum name, GLfloat* values) {
         break;
     case GL_CURRENT_COLOR: std::copy(s.colour.begin(), s.colour.end(), values); break;
     case GL_LINE_WIDTH: *values = s.lineWidth; break;
-    // Wide lines are quads: any width up to this is drawn whole.
-    case GL_ALIASED_LINE_WIDTH_RANGE: values[0] = 1.0f; values[1] = 1024.0f; break;
+    case GL_ALIASED_LINE_WIDTH_RANGE: values[0] = 1.0f; values[1] = widestLine; break;
     default: es.GetFloatv(name, values); break;
     }
 }

@@ -24,8 +24,9 @@ unsigned features(const State& s, bool clipSpace) {
     }
     if (textureReady(s)) {
         f |= textureFeature;
-        const auto clamp = clampSizes();
-        if (clamp[0] > 0.0f || clamp[1] > 0.0f) f |= clampFeature;
+        const Sampling t = sampling();
+        if (!t.sampledByEs) f |= texelFeature;
+        else if (t.linear && (t.texels[2] == 0.0f || t.texels[3] == 0.0f)) f |= clampFeature;
         if (s.textureGenS && s.textureGenT && !clipSpace) f |= sphereMapFeature;
         else if (s.textureGenS || s.textureGenT) stateError("draw", "texture generation on one coordinate only");
     }
@@ -80,9 +81,16 @@ void setUniforms(const Program& p, const State& s, unsigned f) {
     es.UniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, normalMatrix(s.matrices.modelView()).data());
     if (f & lightingFeature) setLighting(p, s);
     if (f & textureFeature) es.Uniform1i(p.texture, 0);
-    if (f & clampFeature) {
-        const auto clamp = clampSizes();
-        es.Uniform3fv(p.clamp, 1, clamp.data());
+    if (f & (clampFeature | texelFeature)) {
+        const Sampling t = sampling();
+        if (f & texelFeature) {
+            es.Uniform4fv(p.texels, 1, t.texels.data());
+            es.Uniform2f(p.texelFilter, t.linear ? 1.0f : 0.0f, t.alpha ? 1.0f : 0.0f);
+        } else {
+            const float clamp[3] = {t.texels[2] == 0.0f ? t.texels[0] : 0.0f, t.texels[3] == 0.0f ? t.texels[1] : 0.0f,
+                                    t.alpha ? 1.0f : 0.0f};
+            es.Uniform3fv(p.clamp, 1, clamp);
+        }
     }
     if (f & fogFeature) {
         es.Uniform4fv(p.fogColour, 1, s.fogParameters.colour.data());

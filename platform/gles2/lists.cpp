@@ -65,6 +65,8 @@ void APIENTRY listBase(GLuint newBase) {
     base = newBase;
 }
 
+GLuint currentListBase() { return base; }
+
 void APIENTRY callLists(GLsizei n, GLenum type, const GLvoid* names) {
     if (type != GL_BYTE && type != GL_UNSIGNED_BYTE) return stateError("glCallLists", "type other than bytes");
     // Signed bytes add below the base, as OpenGL adds them.

@@ -17,6 +17,7 @@ GLuint APIENTRY genLists(GLsizei range);
 void APIENTRY newList(GLuint list, GLenum mode);
 void APIENTRY endList();
 void APIENTRY listBase(GLuint base);
+GLuint currentListBase();
 void APIENTRY callLists(GLsizei n, GLenum type, const GLvoid* lists);
 
 }  // namespace gles2

@@ -108,6 +108,33 @@ uniform sampler2D uTexture;
 uniform vec4 uFogColour;
 uniform vec2 uFogRange; // start, end
 uniform vec3 uClamp; // texels along s and t where GL_CLAMP applies, else 0; 1 if the texture has alpha
+#ifdef TEXELS
+uniform vec4 uTexels; // width and height in texels; 1 where s, t repeat (else GL_CLAMP)
+uniform vec2 uTexelFilter; // 1 if linear (else nearest); 1 if the texture has alpha
+
+// Texel i (whole numbers from the lower left), wrapped where the texture
+// repeats; beyond a clamped edge the border, transparent black (opaque
+// without alpha). ES samples it exactly: its filter is GL_NEAREST.
+vec4 texelAt(vec2 i) {
+    vec2 at = mix(i, i - uTexels.xy * floor(i / uTexels.xy), uTexels.zw);
+    if (any(lessThan(at, vec2(0.0))) || any(greaterThanEqual(at, uTexels.xy)))
+        return vec4(0.0, 0.0, 0.0, 1.0 - uTexelFilter.y);
+    return texture2D(uTexture, (at + 0.5) / uTexels.xy);
+}
+
+// OpenGL 1.1's sampling: GL_CLAMP clamps the coordinate to 0..1; a linear
+// filter mixes the 2 x 2 texels around it, the nearest one takes the texel
+// it falls in (the last one at 1).
+vec4 sampleTexels(vec2 coordinate) {
+    vec2 st = mix(clamp(coordinate, 0.0, 1.0), coordinate, uTexels.zw);
+    vec2 u = st * uTexels.xy;
+    if (uTexelFilter.x == 0.0) return texelAt(mix(min(floor(u), uTexels.xy - 1.0), floor(u), uTexels.zw));
+    u -= 0.5;
+    vec2 i = floor(u), f = u - i;
+    return mix(mix(texelAt(i), texelAt(i + vec2(1.0, 0.0)), f.x),
+               mix(texelAt(i + vec2(0.0, 1.0)), texelAt(i + vec2(1.0, 1.0)), f.x), f.y);
+}
+#endif
 void main() {
     vec4 colour = vColour;
 #ifdef TEXTURE
@@ -123,8 +150,12 @@ void main() {
         weight *= clamp(min(coordinate.y, 1.0 - coordinate.y) * uClamp.y + 0.5, 0.0, 1.0);
     }
 #endif
+#ifdef TEXELS
+    colour *= sampleTexels(coordinate);
+#else
     vec4 texel = texture2D(uTexture, coordinate);
     colour *= vec4(texel.rgb * weight, texel.a * mix(1.0, weight, uClamp.z));
+#endif
 #endif
 #ifdef FOG
     float f = clamp((uFogRange.y - vFogDistance) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
@@ -135,6 +166,7 @@ void main() {
 )";
 
 std::array<Program, programCount> programs;
+int built = 0;
 
 std::string defines(unsigned features) {
     std::string text;
@@ -145,54 +177,61 @@ std::string defines(unsigned features) {
     if (features & fogFeature) text += "#define FOG\n";
     if (features & clipSpaceFeature) text += "#define CLIP_SPACE\n";
     if (features & clampFeature) text += "#define CLAMP\n";
+    if (features & texelFeature) text += "#define TEXELS\n";
     return text;
 }
 
-GLuint compile(GLenum type, const std::string& prefix, const char* body) {
+GLuint startCompiling(GLenum type, const std::string& prefix, const char* body) {
     GLuint shader = es.CreateShader(type);
     const char* parts[2] = {prefix.c_str(), body};
     es.ShaderSource(shader, 2, parts, nullptr);
     es.CompileShader(shader);
-    GLint compiled = 0;
-    es.GetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
-    if (!compiled) {
-        char log[1024] = "";
-        es.GetShaderInfoLog(shader, sizeof log, nullptr, log);
-        std::fprintf(stderr, "helix7: OpenGL ES 2.0 layer: a shader does not compile: %s\n", log);
-        es.DeleteShader(shader);
-        return 0;
-    }
     return shader;
 }
 
-bool build(Program& p, unsigned features) {
+bool compiled(GLuint shader) {
+    GLint status = 0;
+    es.GetShaderiv(shader, GL_COMPILE_STATUS, &status);
+    if (status) return true;
+    char log[1024] = "";
+    es.GetShaderInfoLog(shader, sizeof log, nullptr, log);
+    std::fprintf(stderr, "helix7: OpenGL ES 2.0 layer: a shader does not compile: %s\n", log);
+    return false;
+}
+
+// Asks ES to compile and link the program; nothing waits for it yet.
+void startBuilding(Program& p, unsigned features) {
     const std::string prefix = defines(features);
-    GLuint vertex = compile(GL_VERTEX_SHADER, prefix, vertexShader);
-    GLuint fragment = compile(GL_FRAGMENT_SHADER, prefix, fragmentShader);
-    if (!vertex || !fragment) {
-        es.DeleteShader(vertex);  // deleting name 0 is ignored
-        es.DeleteShader(fragment);
-        return false;
-    }
+    p.shaders = {startCompiling(GL_VERTEX_SHADER, prefix, vertexShader),
+                 startCompiling(GL_FRAGMENT_SHADER, prefix, fragmentShader)};
     p.id = es.CreateProgram();
-    es.AttachShader(p.id, vertex);
-    es.AttachShader(p.id, fragment);
+    for (const GLuint shader : p.shaders) es.AttachShader(p.id, shader);
     es.BindAttribLocation(p.id, positionAttribute, "aPosition");
     es.BindAttribLocation(p.id, colourAttribute, "aColour");
     es.BindAttribLocation(p.id, normalAttribute, "aNormal");
     es.BindAttribLocation(p.id, texCoordAttribute, "aTexCoord");
     es.LinkProgram(p.id);
-    es.DeleteShader(vertex);
-    es.DeleteShader(fragment);
+    p.awaitingChecks = true;
+}
+
+// Waits for the compiling and linking and looks the uniforms up; a program
+// that fails is said once and never tried again.
+void finishBuilding(Program& p) {
+    p.awaitingChecks = false;
+    const bool shadersCompiled = compiled(p.shaders[0]) && compiled(p.shaders[1]);
+    for (const GLuint shader : p.shaders) es.DeleteShader(shader);
     GLint linked = 0;
-    es.GetProgramiv(p.id, GL_LINK_STATUS, &linked);
-    if (!linked) {
+    if (shadersCompiled) es.GetProgramiv(p.id, GL_LINK_STATUS, &linked);
+    if (shadersCompiled && !linked) {
         char log[1024] = "";
         es.GetProgramInfoLog(p.id, sizeof log, nullptr, log);
         std::fprintf(stderr, "helix7: OpenGL ES 2.0 layer: a program does not link: %s\n", log);
+    }
+    if (!linked) {
         es.DeleteProgram(p.id);
         p.id = 0;
-        return false;
+        p.failed = true;
+        return;
     }
     auto at = [&](const char* name) { return es.GetUniformLocation(p.id, name); };
     p.modelView = at("uModelView");
@@ -214,21 +253,36 @@ bool build(Program& p, unsigned features) {
     p.fogRange = at("uFogRange");
     p.texture = at("uTexture");
     p.clamp = at("uClamp");
-    return true;
+    p.texels = at("uTexels");
+    p.texelFilter = at("uTexelFilter");
 }
+
+bool checksDeferred = false;
 
 }  // namespace
 
 const Program* program(unsigned features) {
     Program& p = programs[features];
-    if (p.failed) return nullptr;
-    if (!p.id && !build(p, features)) {
-        p.failed = true;
-        return nullptr;
+    if (!p.id && !p.failed) {
+        ++built;
+        startBuilding(p, features);
     }
-    return &p;
+    if (p.awaitingChecks && !checksDeferred) finishBuilding(p);
+    return p.failed ? nullptr : &p;
 }
 
-void forgetPrograms() { programs = {}; }
+void deferProgramChecks(bool defer) {
+    checksDeferred = defer;
+    if (defer) return;
+    for (Program& p : programs)
+        if (p.awaitingChecks) finishBuilding(p);
+}
+
+void forgetPrograms() {
+    programs = {};
+    built = 0;
+}
+
+int programsBuilt() { return built; }
 
 }  // namespace gles2

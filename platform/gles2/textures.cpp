@@ -25,7 +25,34 @@ struct TextureRecord {
     Level level0;
     std::map<GLenum, GLint> parameters;
 };
-std::map<GLuint, TextureRecord> records;
+std::map<GLuint, TextureRecord> records, keptRecords;
+
+GLint parameterOf(const TextureRecord& r, GLenum name, GLint initial) {
+    auto found = r.parameters.find(name);
+    return found == r.parameters.end() ? initial : found->second;
+}
+
+bool powerOfTwo(GLsizei side) { return (side & (side - 1)) == 0; }
+// Sides that are powers of two, or no image yet.
+bool sampledByEs(const Level& level) { return powerOfTwo(level.width) && powerOfTwo(level.height); }
+
+// ES 2.0 samples a texture whose sides are not powers of two only clamped to
+// its edge and without mipmaps (WebGL 1 gives black otherwise): such a one is
+// fetched texel by texel, and the shader wraps and filters it as OpenGL would
+// (platform/gles2/shaders.cpp). Others keep OpenGL's settings, but GL_CLAMP,
+// which ES has not: its border is the shader's too.
+void applyParameters(const TextureRecord& r) {
+    const bool byEs = sampledByEs(r.level0);
+    auto wrap = [&](GLenum name) {
+        const GLint value = parameterOf(r, name, GL_REPEAT);
+        es.TexParameteri(GL_TEXTURE_2D, name, !byEs || value == GL_CLAMP ? GL_CLAMP_TO_EDGE : value);
+    };
+    wrap(GL_TEXTURE_WRAP_S);
+    wrap(GL_TEXTURE_WRAP_T);
+    es.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                     byEs ? parameterOf(r, GL_TEXTURE_MIN_FILTER, GL_NEAREST_MIPMAP_LINEAR) : GL_NEAREST);
+    es.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, byEs ? parameterOf(r, GL_TEXTURE_MAG_FILTER, GL_LINEAR) : GL_NEAREST);
+}
 
 // ES 2.0's format for an OpenGL 1.1 internal format; 0 for none the layer has.
 GLenum esFormat(GLint internalFormat) {
@@ -87,7 +114,10 @@ std::vector<unsigned char> convert(const std::vector<unsigned char>& in, GLenum 
 
 void noteLevel0(GLsizei width, GLsizei height, GLenum format) {
     State& s = state();
-    records[s.boundTexture].level0 = {width, height, format};
+    TextureRecord& r = records[s.boundTexture];
+    const bool wasSampledByEs = sampledByEs(r.level0);
+    r.level0 = {width, height, format};
+    if (sampledByEs(r.level0) != wasSampledByEs) applyParameters(r);
     auto at = std::lower_bound(s.texturesWithImage.begin(), s.texturesWithImage.end(), s.boundTexture);
     if (at == s.texturesWithImage.end() || *at != s.boundTexture) s.texturesWithImage.insert(at, s.boundTexture);
 }
@@ -162,21 +192,23 @@ bool checkTarget(GLenum target, const char* function) {
 
 }  // namespace
 
-std::array<float, 3> clampSizes() {
+Sampling sampling() {
     const TextureRecord& r = records[state().boundTexture];
-    auto parameter = [&](GLenum name, GLint initial) {
-        auto found = r.parameters.find(name);
-        return found == r.parameters.end() ? initial : found->second;
-    };
-    // Only the level 0 filters matter: the engine's clamped textures have no mipmaps.
-    const bool linear = parameter(GL_TEXTURE_MAG_FILTER, GL_LINEAR) == GL_LINEAR ||
-                        parameter(GL_TEXTURE_MIN_FILTER, GL_NEAREST_MIPMAP_LINEAR) == GL_LINEAR;
-    if (!linear) return {0, 0, 0};
+    auto parameter = [&](GLenum name, GLint initial) { return parameterOf(r, name, initial); };
     const GLenum format = r.level0.format;
-    const bool alpha = format == GL_RGBA || format == GL_ALPHA || format == GL_LUMINANCE_ALPHA;
-    return {parameter(GL_TEXTURE_WRAP_S, GL_REPEAT) == GL_CLAMP ? float(r.level0.width) : 0.0f,
-            parameter(GL_TEXTURE_WRAP_T, GL_REPEAT) == GL_CLAMP ? float(r.level0.height) : 0.0f, alpha ? 1.0f : 0.0f};
+    Sampling out;
+    out.texels = {float(r.level0.width), float(r.level0.height), parameter(GL_TEXTURE_WRAP_S, GL_REPEAT) == GL_REPEAT ? 1.0f : 0.0f,
+                  parameter(GL_TEXTURE_WRAP_T, GL_REPEAT) == GL_REPEAT ? 1.0f : 0.0f};
+    // Only the level 0 filters matter: the engine's clamped textures have no mipmaps.
+    out.linear = parameter(GL_TEXTURE_MAG_FILTER, GL_LINEAR) == GL_LINEAR ||
+                 parameter(GL_TEXTURE_MIN_FILTER, GL_NEAREST_MIPMAP_LINEAR) == GL_LINEAR;
+    out.alpha = format == GL_RGBA || format == GL_ALPHA || format == GL_LUMINANCE_ALPHA;
+    out.sampledByEs = sampledByEs(r.level0);
+    return out;
 }
+
+void keepTextureRecords() { keptRecords = records; }
+void restoreTextureRecords() { records = keptRecords; }
 
 void APIENTRY genTextures(GLsizei n, GLuint* textures) { es.GenTextures(n, textures); }
 
@@ -190,9 +222,9 @@ void APIENTRY bindTexture(GLenum target, GLuint texture) {
 void APIENTRY texParameteri(GLenum target, GLenum name, GLint value) {
     GLES2_RECORD(texParameteri(target, name, value));
     if (!checkTarget(target, "glTexParameteri")) return;
-    records[state().boundTexture].parameters[name] = value;
-    // ES 2.0 has no border texels to clamp towards; the edge's texels stand in.
-    es.TexParameteri(target, name, value == GL_CLAMP ? GL_CLAMP_TO_EDGE : value);
+    TextureRecord& r = records[state().boundTexture];
+    r.parameters[name] = value;
+    applyParameters(r);
 }
 
 void APIENTRY getTexParameteriv(GLenum target, GLenum name, GLint* value) {

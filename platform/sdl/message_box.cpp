@@ -111,4 +111,6 @@ StartupAnswer showStartupBox() {
     return *answer == IDOK ? StartupAnswer::ok : StartupAnswer::cancel;
 }
 
+bool startupBoxWaitsForLoading() { return false; }
+
 }  // namespace platform

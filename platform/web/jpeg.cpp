@@ -1,5 +1,5 @@
-// JPEG through the browser's own decoder (createImageBitmap), as the Windows
-// backend uses Windows' own. The header is read here from the file's start
+// JPEG through the browser's own decoder (createImageBitmap, index.html's
+// helix7DecodePicture), as the Windows backend uses Windows' own. The header is read here from the file's start
 // of frame, so the size limit holds before anything is decoded. Differences
 // from libjpeg-turbo: a truncated file (even one that lacks only its
 // end-of-image marker) is refused, and CMYK pictures are converted by the
@@ -10,7 +10,9 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstddef>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -48,34 +50,22 @@ JpegHeader parseHeader(const unsigned char* bytes, size_t size) {
     return {};
 }
 
-// Decodes `size` bytes at `bytes` in the browser into `rgb` (width x height
-// RGB rows, bottom row first); false when the browser refuses the file or its
-// picture is of another size.
-EM_ASYNC_JS(int, decodeJpegInBrowser, (const unsigned char* bytes, int size, unsigned char* rgb, int width, int height), {
-    const blob = new Blob([HEAPU8.slice(bytes, bytes + size)], {type: 'image/jpeg'});
-    let pixels;
-    try {
-        const bitmap = await createImageBitmap(blob, {colorSpaceConversion: 'none', premultiplyAlpha: 'none'});
-        if (bitmap.width !== width || bitmap.height !== height) return 0;
-        const canvas = new OffscreenCanvas(width, height);
-        // A canvas kept in memory: reading back one drawn on the GPU took
-        // 0.4-1.6 s for a 512 x 512 picture, this one 10-40 ms.
-        const context = canvas.getContext('2d', {willReadFrequently: true});
-        context.drawImage(bitmap, 0, 0);
-        bitmap.close();
-        pixels = context.getImageData(0, 0, width, height).data;
-    } catch (error) {
-        return 0;
-    }
+// Decodes `size` bytes at `bytes` in the browser into `rgba` (width x height
+// RGBA rows, bottom row first); false when the browser refuses the file or
+// its picture is of another size. The page decodes every picture it fetches
+// at once (index.html: helix7DecodePicture); a decoding of the same bytes is
+// taken from there.
+EM_ASYNC_JS(int, decodeJpegInBrowser, (const unsigned char* bytes, int size, unsigned char* rgba, int width, int height), {
+    const source = HEAPU8.subarray(bytes, bytes + size);
+    const early = Module.helix7EarlyPictures || [];
+    const index = early.findIndex(entry => entry.bytes.length === size && entry.bytes.every((byte, i) => byte === source[i]));
+    const decoding = index >= 0 ? early.splice(index, 1)[0].decoding : Module.helix7DecodePicture(source.slice());
+    const picture = await decoding;
+    if (!picture || picture.width !== width || picture.height !== height) return 0;
     // HEAPU8 is read after the wait: memory may have grown meanwhile.
-    for (let y = 0; y < height; ++y) {
-        let from = (height - 1 - y) * width * 4, to = rgb + y * width * 3;
-        for (let x = 0; x < width; ++x, from += 4, to += 3) {
-            HEAPU8[to] = pixels[from];
-            HEAPU8[to + 1] = pixels[from + 1];
-            HEAPU8[to + 2] = pixels[from + 2];
-        }
-    }
+    const row = width * 4;
+    for (let y = 0; y < height; ++y)
+        HEAPU8.set(picture.rgba.subarray((height - 1 - y) * row, (height - y) * row), rgba + y * row);
     return 1;
 });
 
@@ -91,7 +81,11 @@ bool decodeJpeg(const char* path, unsigned char* rgb, int width, int height) {
     if (!file.bytes) return false;
     const JpegHeader header = parseHeader(file.data(), file.size);
     if (header.width != width || header.height != height || !header.withinLimit()) return false;
-    return decodeJpegInBrowser(file.data(), int(file.size), rgb, width, height) != 0;
+    std::vector<unsigned char> rgba(size_t(width) * size_t(height) * 4);
+    if (!decodeJpegInBrowser(file.data(), int(file.size), rgba.data(), width, height)) return false;
+    for (size_t i = 0, pixels = size_t(width) * size_t(height); i < pixels; ++i)
+        std::copy_n(&rgba[i * 4], 3, &rgb[i * 3]);
+    return true;
 }
 
 }  // namespace platform

@@ -1,8 +1,10 @@
 // Message boxes as an HTML box over the canvas (the page's #box): the
 // caption, the text and one button for each answer; Enter answers with the
 // first button, Escape with the last. The engine's loop waits for the answer
-// while the page goes on (Asyncify). The start-up box's "ok" is the click
-// that lets the page play sound.
+// while the page goes on (Asyncify). The start-up box is the page's own
+// (index.html): up before the program has loaded, answered while the
+// presentation loads; its "ok" is the click that lets the page play sound
+// and go full screen. A box asked for meanwhile waits for that answer.
 #include "platform/message_box.h"
 
 #include <emscripten.h>
@@ -18,6 +20,7 @@ bool boxesToStandardError = false;
 // `buttons` is "id:label" entries separated by '|'; the answer is an id.
 EM_ASYNC_JS(int, askInPage, (const char* caption, const char* text, const char* buttons), {
     const box = document.getElementById('box');
+    if (Module.helix7StartupAnswer) await Module.helix7StartupAnswer;
     const choices = UTF8ToString(buttons).split('|').map(entry => {
         const at = entry.indexOf(':');
         return {id: Number(entry.slice(0, at)), label: entry.slice(at + 1)};
@@ -46,6 +49,14 @@ EM_ASYNC_JS(int, askInPage, (const char* caption, const char* text, const char* 
     return answer;
 });
 
+// 1 for "ok", 0 for "cancel", -1 where the page shows no start-up box.
+// Asked once the presentation has loaded, which the page marks.
+EM_ASYNC_JS(int, startupAnswer, (), {
+    if (Module.helix7Step) Module.helix7Step('presentation loaded');
+    if (!Module.helix7StartupAnswer) return -1;
+    return (await Module.helix7StartupAnswer) === 'ok' ? 1 : 0;
+});
+
 std::string buttonsFor(unsigned buttons) {
     if (buttons == MB_OKCANCEL) return std::to_string(IDOK) + ":OK|" + std::to_string(IDCANCEL) + ":Cancel";
     if (buttons == MB_YESNO) return std::to_string(IDYES) + ":Yes|" + std::to_string(IDNO) + ":No";
@@ -68,8 +79,13 @@ int showMessageBox(const char* text, const char* caption, unsigned buttons, unsi
 
 StartupAnswer showStartupBox() {
     if (boxesToStandardError) return StartupAnswer::ok;
-    const std::string buttons = std::to_string(IDOK) + ":ok|" + std::to_string(IDCANCEL) + ":cancel";
-    return askInPage("helix7", "duskhollow", buttons.c_str()) == IDOK ? StartupAnswer::ok : StartupAnswer::cancel;
+    switch (startupAnswer()) {
+    case 1: return StartupAnswer::ok;
+    case 0: return StartupAnswer::cancel;
+    default: return StartupAnswer::notShown;
+    }
 }
+
+bool startupBoxWaitsForLoading() { return !boxesToStandardError; }
 
 }  // namespace platform

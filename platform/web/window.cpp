@@ -82,21 +82,13 @@ void listen(bool on) {
 
 // A window-sized presentation keeps the size it asks for; fullscreen and
 // desktop coverage fill the page (the picture keeps its 4:3 area inside).
-// Fullscreen and desktop coverage also ask the browser for the screen
-// (the Fullscreen API), which it grants only soon after a click: the
-// start-up box's "ok" is that click. Refused, the canvas fills the page.
+// The page itself asks the browser for the screen (the Fullscreen API) when
+// the start-up box is answered "ok": the browser grants it only then, in
+// the click, and the window may open before it (index.html).
 EM_JS(void, styleCanvas, (int width, int height, int fillPage), {
     const canvas = document.getElementById('canvas');
     canvas.classList.toggle('fill', fillPage != 0);
-    if (!fillPage) { canvas.style.width = width + 'px'; canvas.style.height = height + 'px'; return; }
-    // A browser leaves fullscreen on Escape, the engine's key to end the run:
-    // the keyboard lock hands it to the page (holding it still leaves).
-    // The whole page goes fullscreen, so that its boxes show over the canvas.
-    const page = document.documentElement;
-    if (!page.requestFullscreen) return;
-    page.requestFullscreen()
-        .then(() => navigator.keyboard && navigator.keyboard.lock && navigator.keyboard.lock(['Escape']))
-        .catch(() => {});
+    if (!fillPage) { canvas.style.width = width + 'px'; canvas.style.height = height + 'px'; }
 });
 
 // Counts the frames presented (for the page's benchmark), then waits.
@@ -161,3 +153,9 @@ void postQuit() { post(WM_QUIT, 0, 0); }
 void* glProcedure(const char* name) { return emscripten_webgl1_get_proc_address(name); }
 
 }  // namespace platform
+
+// The page's on-screen controls press and release the engine's keys
+// (virtual-key codes), as the keyboard does.
+extern "C" EMSCRIPTEN_KEEPALIVE void helix7_key(int key, int down) {
+    platform::post(down ? platform::WM_KEYDOWN : platform::WM_KEYUP, uintptr_t(uint8_t(key)), 0);
+}

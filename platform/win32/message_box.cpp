@@ -73,4 +73,6 @@ StartupAnswer showStartupBox() {
     return answer == 1 && !endSignalReceived() ? StartupAnswer::ok : StartupAnswer::cancel;
 }
 
+bool startupBoxWaitsForLoading() { return false; }
+
 }  // namespace platform

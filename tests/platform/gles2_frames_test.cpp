@@ -14,10 +14,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Every 6 s from 3 s: each part of the show, its effects and its worlds.
-std::string thirtyTimes() {
-    std::string times;
-    for (int i = 0; i < 30; ++i) times += (i ? "," : "") + std::to_string(3000 + i * 6000);
+// Every 6 s from 3 s: each part of the show, its effects and its worlds;
+// and two flashes, whose ring, a line 90 pixels wide, reaches past the view.
+std::string comparedTimes() {
+    std::string times = "500,111500";
+    for (int i = 0; i < 30; ++i) times += "," + std::to_string(3000 + i * 6000);
     return times;
 }
 
@@ -26,13 +27,13 @@ TEST(Gles2Frames, TheSampleShowThroughTheLayerMatchesTheSystemOpenGl) {
     if (!fs::exists(root / "data/errortest.qms")) GTEST_SKIP() << "no sample presentation in " << root;
     const std::string shots = testDirectory() + "renderers/";
     for (const char* renderer : {"gl", "es2"}) {
-        const H7Result result = runH7(std::string("capture --renderer ") + renderer + " --at " + thirtyTimes() +
+        const H7Result result = runH7(std::string("capture --renderer ") + renderer + " --at " + comparedTimes() +
                                           " --frames '" + shots + renderer + "'",
                                       root.string());
         ASSERT_EQ(result.status, 0) << renderer << ": " << result.err;
     }
     const auto names = fileNames(shots + "gl");
-    ASSERT_EQ(names.size(), 30u);
+    ASSERT_EQ(names.size(), 32u);
     ASSERT_EQ(fileNames(shots + "es2"), names);
     for (const std::string& name : names) {
         std::string error;
@@ -43,8 +44,10 @@ TEST(Gles2Frames, TheSampleShowThroughTheLayerMatchesTheSystemOpenGl) {
         const double mean = (d.meanAbsolute[0] + d.meanAbsolute[1] + d.meanAbsolute[2]) / 3.0;
         std::printf("%s  %6.3f %% off by more than 16, mean difference %.3f\n", name.c_str(), d.shareOver16 * 100.0,
                     mean);
-        EXPECT_LE(d.shareOver16, 0.01) << name << ": " << describe(d);
-        EXPECT_LE(mean, 1.0) << name << ": " << describe(d);
+        // The layer draws as the system's OpenGL but where an edge passes a
+        // pixel's centre closer than rounding tells apart: a few pixels a frame.
+        EXPECT_LE(d.shareOver16, 0.001) << name << ": " << describe(d);
+        EXPECT_LE(mean, 0.5) << name << ": " << describe(d);
     }
 }
 

@@ -1,26 +1,16 @@
 // Small scenes, each drawn by the system's OpenGL and by the engine's OpenGL
 // 1.1 layer on an ES 2.0 context (in one process, one context after the
 // other), picture against picture: every feature the layer stands in for.
-#include "app/window.h"
-#include "media/screenshot.h"
 #include "platform/gl.h"
-#include "platform/message_box.h"
-#include "media/display_options.h"
-#include "support/gl_test.h"
-#include "support/scaled_picture.h"
+#include "support/two_renderers.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 #include <cstdlib>
 #include <vector>
 
 namespace {
-
-constexpr int width = 640, height = 480;
 
 // A unit sphere of triangles, each vertex with its own normal and texture coordinate.
 void sphere(int slices) {
@@ -280,9 +270,11 @@ void linesOf90() {
     glLineWidth(1.0f);
 }
 
-// The blur's copy: part of the picture copied into a texture (clamped across
-// s), then drawn back over a cleared view larger than it.
-void blurCopy() {
+// The triangles above copied, x, y, width x height of them, into a texture
+// clamped across s, then the view cleared and the texture drawn back over a
+// quad larger than the copy, with texture coordinates from `low` to `high`:
+// added at 0.8 as the blur adds its layers, or opaque.
+void copyAndDrawBack(GLint x, GLint y, GLsizei width, GLsizei height, float low, float high, bool added) {
     glDisable(GL_DEPTH_TEST);
     attributesInsideOneBegin();
     GLuint texture = 0;
@@ -290,19 +282,32 @@ void blurCopy() {
     glBindTexture(GL_TEXTURE_2D, texture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 192, 112, 256, 256, 0);
+    glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, x, y, width, height, 0);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
     glClear(GL_COLOR_BUFFER_BIT);
     glEnable(GL_TEXTURE_2D);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-    glColor4f(1.0f, 1.0f, 1.0f, 0.8f);
+    if (added) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    }
+    glColor4f(1.0f, 1.0f, 1.0f, added ? 0.8f : 1.0f);
     inFront(2.5f);
-    texturedQuad(-0.2f, 1.2f);
+    texturedQuad(low, high);
     glDisable(GL_BLEND);
     glDisable(GL_TEXTURE_2D);
     glEnable(GL_DEPTH_TEST);
 }
+
+// The blur's copy: a square of the picture added back over a cleared view.
+void blurCopy() { copyAndDrawBack(192, 112, 256, 256, -0.2f, 1.2f, true); }
+
+// The blur's copy at a picture size whose capture square is no power of two
+// on a side (600 rows: 640): ES 2.0 samples such a texture only clamped to
+// its edge and unfiltered, so the layer wraps (t repeats) and filters it, and
+// GL_CLAMP's border (across s) is its own. Texture coordinates beyond 0..1
+// show the wrap and the border; each texel covers several pixels, so the
+// filter shows.
+void copyOfNoPowerOfTwo() { copyAndDrawBack(150, 90, 300, 180, -0.3f, 1.3f, false); }
 
 void clampedTexture() {
     checkerTexture(GL_CLAMP);
@@ -387,53 +392,11 @@ const Scene scenes[] = {
     {"LinesOf6", linesOf6},
     {"LinesOf90", linesOf90},
     {"BlurCopy", blurCopy},
+    {"CopyOfNoPowerOfTwo", copyOfNoPowerOfTwo},
     {"ClampedTexture", clampedTexture},
     {"MipmappedPicture", mipmappedPicture},
     {"VertexArrays", vertexArrays},
 };
-
-// A window of the scenes' size, drawn through the system's OpenGL or the layer.
-platform::WindowDescription sceneWindow(bool openGlEs2) {
-    platform::WindowDescription description = testWindow();
-    description.width = width;
-    description.height = height;
-    description.renderer = openGlEs2 ? platform::Renderer::es2 : platform::Renderer::system;
-    return description;
-}
-
-// Switching between a desktop and an ES context makes SDL unload one driver
-// library and load the other; what the unloaded one still holds can no longer
-// be named by module for the leak check's suppressions
-// (tests/support/sanitizer_defaults.cpp). So the scenes, which switch for each
-// picture, are drawn outside the leak check.
-struct OutsideLeakCheck {
-#if defined(__SANITIZE_ADDRESS__)
-    __lsan::ScopedDisabler disabler;
-#endif
-};
-
-bool openSceneWindow(bool openGlEs2) { return openWindow(sceneWindow(openGlEs2)); }
-void closeSceneWindow() { closeWindow(); }
-
-// The scene drawn on a fresh window of `renderer`, read back in RGB.
-RgbPicture render(bool openGlEs2, void (*draw)()) {
-    const OutsideLeakCheck driverSwitch;
-    displayOptions.openGlEs2 = openGlEs2;
-    RgbPicture picture;
-    if (!openSceneWindow(openGlEs2)) {
-        ADD_FAILURE() << (openGlEs2 ? "no OpenGL ES 2.0 context" : "no OpenGL context");
-        return picture;
-    }
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    draw();
-    picture.width = width;
-    picture.height = height;
-    picture.rgb.resize(size_t(width) * height * 3);
-    readFrame(picture.rgb.data(), width, height);
-    closeSceneWindow();
-    displayOptions.openGlEs2 = false;
-    return picture;
-}
 
 // The share of pixels that are not the clear colour: the scene drew something.
 double drawnShare(const RgbPicture& picture) {
@@ -446,18 +409,11 @@ double drawnShare(const RgbPicture& picture) {
     return double(drawn) / double(picture.rgb.size() / 3);
 }
 
-class Gles2Scene : public ::testing::TestWithParam<Scene> {
-protected:
-    static void SetUpTestSuite() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        setenv("MESA_GLES_VERSION_OVERRIDE", "2.0", 0);
-        platform::sendMessageBoxesToStandardError(true);
-    }
-};
+class Gles2Scene : public ::testing::TestWithParam<Scene> {};
 
 TEST_P(Gles2Scene, DrawsAsTheSystemOpenGlDoes) {
-    const RgbPicture system = render(false, GetParam().draw);
-    const RgbPicture layer = render(true, GetParam().draw);
+    const RgbPicture system = drawThrough(false, GetParam().draw);
+    const RgbPicture layer = drawThrough(true, GetParam().draw);
     ASSERT_FALSE(system.rgb.empty() || layer.rgb.empty());
     EXPECT_GT(drawnShare(system), 0.005) << "the scene draws nothing to compare";
     const PictureDifference d = comparePictures(system, layer);
@@ -472,23 +428,17 @@ INSTANTIATE_TEST_SUITE_P(Features, Gles2Scene, ::testing::ValuesIn(scenes),
 // RGB read-back packs rows to GL_PACK_ALIGNMENT: 3 pixels of 3 bytes, each
 // row padded to 12 bytes at alignment 4, the padding left alone.
 TEST(Gles2ReadBack, RgbRowsFollowThePackAlignment) {
-    const OutsideLeakCheck driverSwitch;
     std::vector<unsigned char> rows[2];
     for (bool openGlEs2 : {false, true}) {
-        displayOptions.openGlEs2 = openGlEs2;
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        setenv("MESA_GLES_VERSION_OVERRIDE", "2.0", 0);
-        platform::sendMessageBoxesToStandardError(true);
-        ASSERT_TRUE(openSceneWindow(openGlEs2));
-        glClearColor(0.2f, 0.4f, 0.6f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
         std::vector<unsigned char>& bytes = rows[openGlEs2];
-        bytes.assign(24, 0xAB);
-        glPixelStorei(GL_PACK_ALIGNMENT, 4);
-        glReadPixels(10, 10, 3, 2, GL_RGB, GL_UNSIGNED_BYTE, bytes.data());
-        closeSceneWindow();
+        drawThrough(openGlEs2, [&] {
+            glClearColor(0.2f, 0.4f, 0.6f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT);
+            bytes.assign(24, 0xAB);
+            glPixelStorei(GL_PACK_ALIGNMENT, 4);
+            glReadPixels(10, 10, 3, 2, GL_RGB, GL_UNSIGNED_BYTE, bytes.data());
+        });
     }
-    displayOptions.openGlEs2 = false;
     const std::vector<unsigned char> row = {51, 102, 153, 51, 102, 153, 51, 102, 153, 0xAB, 0xAB, 0xAB};
     std::vector<unsigned char> expected = row;
     expected.insert(expected.end(), row.begin(), row.end());

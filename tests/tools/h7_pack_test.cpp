@@ -4,6 +4,7 @@
 #include "media/presentation_files.h"
 #include "support/folder_snapshot.h"
 #include "support/mp3_fixture.h"
+#include "support/shell_command.h"
 #include "support/temp_dir.h"
 #include "tools/h7/pack/archive_check.h"
 #include "tools/h7/pack/pack_contents.h"
@@ -96,8 +97,9 @@ std::set<std::string> namesOf(const std::map<std::string, ZipEntry>& entries) {
 }
 
 const std::set<std::string> playerAndTextFiles = {
-    "show/helix7.exe", "show/helix7",      "show/index.html", "show/mp3_pieces.js", "show/file_list.js",
-    "show/helix7.js",  "show/helix7.wasm", "show/files.txt",  "show/README.txt",    "show/CONTENTS.txt"};
+    "show/helix7.exe",  "show/helix7",   "show/index.html",  "show/mp3_pieces.js", "show/file_list.js",
+    "show/service_worker.js", "show/helix7.js", "show/helix7.wasm", "show/files.txt", "show/hashes.txt",
+    "show/README.txt",  "show/CONTENTS.txt"};
 
 // The archive of the presentation in `directory` packed with every player:
 // no finding, nothing left out, and the archive passed its check.
@@ -118,6 +120,20 @@ TEST(H7Pack, TheSampleIsPackedWhole) {
     EXPECT_EQ(namesOf(entries), expected);
     EXPECT_EQ(entries.at("show/files.txt").bytes, webFileList(presentationFiles(sample)))
         << "the page fetches exactly the packed presentation";
+    // hashes.txt as sha256sum writes it for every file the page fetches.
+    const std::string unpacked = testDirectory() + "hashed/";
+    fs::remove_all(unpacked);
+    std::string names;
+    for (const auto& [name, entry] : entries) {
+        const std::string path = unpacked + name.substr(5);
+        fs::create_directories(fs::path(path).parent_path());
+        writeText(path, entry.bytes);
+    }
+    for (const char* name : {"index.html", "mp3_pieces.js", "file_list.js", "helix7.js", "helix7.wasm", "files.txt"})
+        names += std::string(" ") + name;
+    for (const std::string& file : presentationFiles(sample)) names += " " + file;
+    ASSERT_EQ(runShellCommand("cd '" + shellPath(unpacked) + "' && sha256sum" + names + " > expected-hashes"), 0);
+    EXPECT_EQ(entries.at("show/hashes.txt").bytes, readText(unpacked + "expected-hashes"));
     EXPECT_EQ(entries.at("show/data/textures/marble.jpg").bytes, readText((sample / "textures/marble.jpg").string()))
         << "a texture named only inside a world";
     EXPECT_TRUE(entries.at("show/helix7").executable);
@@ -411,20 +427,32 @@ TEST(H7Pack, ThePackedPlayersDrawAFrame) {
 
 // A damaged player, or a presentation it cannot play, fails its run with
 // what went wrong; a player whose programs are not installed is left out.
+// A page that loses the blurred world (its read-back copy made to do
+// nothing) fails on the frame it is held at inside the blur window.
 TEST(H7Pack, APlayerRunCatchesADamagedPlayer) {
     if (!realPlayersBuilt()) GTEST_SKIP() << "make windows and make web build the players";
     enum class Player { exe, page };
+    enum class Damage { cut, removed, copyLost };  // cut to its first half; removed; the page's blur copy undone
     const struct {
-        const char* damaged;   // cut to its first half, or removed
-        bool removed;
+        const char* damaged;
+        Damage damage;
         Player player;
         const char* expected;  // in what the failed run says
     } cases[] = {
-        {"helix7.exe", false, Player::exe, "the packed helix7.exe under wine: it ended"},
-        {"data/worlds/title.h7w", true, Player::exe, "it showed a message box titled \"vorlunk\""},
-        {"helix7.wasm", false, Player::page, "CompileError"},
-        {"data/errortest.qms", true, Player::page, "cannot fetch data/errortest.qms: 404"},
+        {"helix7.exe", Damage::cut, Player::exe, "the packed helix7.exe under wine: it ended"},
+        {"data/worlds/title.h7w", Damage::removed, Player::exe, "it showed a message box titled \"vorlunk\""},
+        {"helix7.wasm", Damage::cut, Player::page, "CompileError"},
+        {"data/errortest.qms", Damage::removed, Player::page, "cannot fetch data/errortest.qms: 404"},
+        {"index.html", Damage::copyLost, Player::page, "does not draw what the desktop draws there"},
     };
+    // The frame the page is held at, as h7 capture draws it.
+    const int holdMs = pageHoldTimeMs(readText((sample / "errortest.qms").string()), showEndMs);
+    const std::string frames = testDirectory() + "held-frame";
+    const H7Result captured = runH7("capture -C '" + presentation("held") + "' --at " + std::to_string(holdMs) +
+                                    " --frames '" + frames + "'");
+    ASSERT_EQ(captured.status, 0) << captured.err;
+    ASSERT_EQ(fileNames(frames).size(), 1u);
+    const HeldFrame held{holdMs, frames + "/" + fileNames(frames).front()};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.damaged);
         const fs::path served = testDirectory() + "damaged-player";
@@ -439,17 +467,23 @@ TEST(H7Pack, APlayerRunCatchesADamagedPlayer) {
         for (const char* file : webPlayerFiles) fs::copy_file(fs::path(webPlayer) / file, show / file);
         writeText((show / "files.txt").string(), webFileList(presentationFiles(sample)));
         const std::string whole = readText((show / c.damaged).string());
-        if (c.removed)
-            fs::remove(show / c.damaged);
-        else
-            writeText((show / c.damaged).string(), whole.substr(0, whole.size() / 2));
+        switch (c.damage) {
+        case Damage::cut: writeText((show / c.damaged).string(), whole.substr(0, whole.size() / 2)); break;
+        case Damage::removed: fs::remove(show / c.damaged); break;
+        case Damage::copyLost: {
+            const std::string undone = "<head>\n<script>WebGLRenderingContext.prototype.copyTexImage2D = () => {};</script>";
+            writeText((show / c.damaged).string(), std::string(whole).replace(whole.find("<head>"), 6, undone));
+            break;
+        }
+        }
 
         const PlayerRun run = c.player == Player::exe ? runPackedExe(show.string(), work.string())
-                                                      : runPackedPage(served.string(), "show", work.string());
+                                                      : runPackedPage(served.string(), "show", work.string(), held);
         if (run.outcome == PlayerRun::Outcome::leftOut) {
             std::cout << "skipped: " << run.said << "\n";
             continue;
         }
+        std::cout << c.damaged << ": " << run.said << "\n";
         EXPECT_EQ(run.outcome, PlayerRun::Outcome::failed) << run.said;
         EXPECT_NE(run.said.find(c.expected), std::string::npos) << run.said;
     }

@@ -9,7 +9,7 @@
 import {execFileSync} from 'node:child_process';
 import {readFileSync} from 'node:fs';
 import {join} from 'node:path';
-import {fail, openBrowser, temporaryFolder} from './browser.mjs';
+import {fail, openBrowser, shareOff, temporaryFolder} from './browser.mjs';
 
 const [folder, h7, presentation] = process.argv.slice(2);
 const times = Array.from({length: 30}, (_, i) => 3000 + i * 6000 + (i * 137) % 1000);
@@ -21,16 +21,6 @@ const readPpm = path => {
     const header = bytes.toString('latin1', 0, 32).match(/^P6\s+(\d+)\s+(\d+)\s+255\s/);
     if (!header) fail(`${path} is not a binary PPM`);
     return {width: Number(header[1]), height: Number(header[2]), rgb: bytes.subarray(header[0].length)};
-};
-
-// The share of pixels of which some channel differs by more than the tolerance.
-const shareOff = (a, b) => {
-    let off = 0;
-    for (let i = 0; i < a.length; i += 3)
-        if (Math.abs(a[i] - b[i]) > tolerance || Math.abs(a[i + 1] - b[i + 1]) > tolerance ||
-            Math.abs(a[i + 2] - b[i + 2]) > tolerance)
-            ++off;
-    return off / (a.length / 3);
 };
 
 // The share of pixels that no pixel of the other frame within one pixel
@@ -105,7 +95,7 @@ try {
             const frame = desktop[name](time);
             if (frame.width !== web.width || frame.height !== web.height)
                 fail(`${time} ms: the page drew ${web.width}x${web.height}, ${name} ${frame.width}x${frame.height}`);
-            const share = shareOff(webRgb, frame.rgb);
+            const share = shareOff(webRgb, frame.rgb, tolerance);
             line.push(`${name} ${percent(share)}`);
             if (share <= allowedShare) continue;
             const miss = explainMiss(name, webRgb, frame.rgb, web.width, web.height);

@@ -13,6 +13,8 @@
 //                                         // polls until the function returns something true, and returns it
 //   await page.waitForSelector('#box button', {timeout: 30000});  // until an element matches
 //   await page.click('#box button');      // a real left click (a user gesture) at the element's middle
+//   await page.tap('#canvas');            // a tap of one finger there (touch events; with touch emulation on,
+//                                         // Emulation.setTouchEmulationEnabled, the browser makes it a click too)
 //   await page.$eval('#box', (box, suffix) => box.textContent + suffix, '!');   // the first match, or throws
 //   await page.exists('#box:not([hidden])');        // whether an element matches
 //   await page.keyboard.press('KeyP');    // also down(key), up(key); keys by their code name: KeyA-KeyZ,
@@ -246,6 +248,21 @@ class Page extends EventEmitter {
     }
 
     async click(selector) {
+        const middle = await this.#middleOf(selector);
+        const mouse = (type, buttons) =>
+            this.send('Input.dispatchMouseEvent', {type, ...middle, button: 'left', buttons, clickCount: 1});
+        await this.send('Input.dispatchMouseEvent', {type: 'mouseMoved', ...middle});
+        await mouse('mousePressed', 1);
+        await mouse('mouseReleased', 0);
+    }
+
+    async tap(selector) {
+        const middle = await this.#middleOf(selector);
+        await this.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [middle]});
+        await this.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+    }
+
+    async #middleOf(selector) {
         const middle = await this.evaluate(selector => {
             const element = document.querySelector(selector);
             if (!element) return null;
@@ -253,12 +270,8 @@ class Page extends EventEmitter {
             const box = element.getBoundingClientRect();
             return box.width > 0 && box.height > 0 ? {x: box.x + box.width / 2, y: box.y + box.height / 2} : null;
         }, selector);
-        if (!middle) throw new Error(`no element to click (shown) matches ${selector}`);
-        const mouse = (type, buttons) =>
-            this.send('Input.dispatchMouseEvent', {type, ...middle, button: 'left', buttons, clickCount: 1});
-        await this.send('Input.dispatchMouseEvent', {type: 'mouseMoved', ...middle});
-        await mouse('mousePressed', 1);
-        await mouse('mouseReleased', 0);
+        if (!middle) throw new Error(`no element to click or tap (shown) matches ${selector}`);
+        return middle;
     }
 
     #key(direction, {code, key, keyCode, text}) {

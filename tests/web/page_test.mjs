@@ -1,5 +1,7 @@
 // The player in headless Chromium, as a viewer meets it in real time: the
-// start-up box answered "ok", the picture changing, the sound's heard frame
+// start-up box up before the presentation is fetched, answered "ok" (each
+// step of the start printed), the picture changing, no shader program built
+// after the show's first frame (the console and the pause included), the sound's heard frame
 // (which the clock follows) moving with the wall clock and never back, P
 // pausing the picture, Space showing the console, S downloading the frame as
 // a PPM, Escape ending the run; and
@@ -35,26 +37,17 @@ const ended = async what => {
 
 // A hash of the canvas's pixels and how many are not black.
 const picture = () => page.evaluate(() => {
-    const canvas = document.getElementById('canvas');
-    const copy = document.createElement('canvas');
-    copy.width = canvas.width;
-    copy.height = canvas.height;
-    const context = copy.getContext('2d');
-    context.drawImage(canvas, 0, 0);
-    const pixels = context.getImageData(0, 0, copy.width, copy.height).data;
-    let hash = 0, lit = 0, changed = 0, backdrop = 0;
+    const pixels = window.helix7CanvasPixels().data;
+    let hash = 0, lit = 0, changed = 0;
     const last = window.helix7LastPicture;
     for (let i = 0; i < pixels.length; i += 4) {
         hash = (hash * 31 + pixels[i] + pixels[i + 1] * 7 + pixels[i + 2] * 13) | 0;
         if (pixels[i] + pixels[i + 1] + pixels[i + 2] > 0) ++lit;
-        // The paused console's backdrop: dark blue, to dark cyan at one corner.
-        if (pixels[i] <= 10 && pixels[i + 1] <= 45 && pixels[i + 2] >= 12 && pixels[i + 2] <= 90 && pixels[i + 2] >= pixels[i + 1]) ++backdrop;
         if (last && (last[i] !== pixels[i] || last[i + 1] !== pixels[i + 1] || last[i + 2] !== pixels[i + 2])) ++changed;
     }
     window.helix7LastPicture = pixels;
     // changed: the share of pixels other than in the picture taken before.
-    const count = pixels.length / 4;
-    return {hash, lit, changed: changed / count, backdrop: backdrop / count};
+    return {hash, lit, changed: changed / (pixels.length / 4), backdrop: window.helix7BackdropShare(pixels)};
 });
 const heardFrame = () => page.evaluate(() => Module.helix7HeardFrame);
 
@@ -69,6 +62,12 @@ try {
     await page.click('#box button[data-id="1"]');
     await page.waitForFunction(() => Module.helix7HeardFrame > 0, {timeout: 30000})
         .catch(() => fail(`the sound did not start within 30 s of "ok": ${messages.join(' | ')}`));
+    const start = await page.evaluate(() => ({steps: Module.helix7Steps,
+                                              programs: Module.helix7Programs['presentation loaded']}));
+    console.log('ms after navigation: ' + Object.entries(start.steps).sort((a, b) => a[1] - b[1])
+        .map(([step, at]) => `${step} ${Math.round(at)}`).join(', ') + `; ${start.programs} shader programs built by then`);
+    if (!(start.steps.box < start.steps['presentation fetched']))
+        fail('the start-up box came up only after the presentation was fetched');
 
     // Without --window the player asks for the screen, as the desktop's does.
     if (!await page.evaluate(() => document.fullscreenElement === document.documentElement))
@@ -128,6 +127,9 @@ try {
     const bytes = readFileSync(screenshot);
     if (bytes.toString('latin1', 0, header.length) !== header || bytes.length !== header.length + width * height * 3)
         fail(`the screenshot is not a ${width}x${height} PPM (${bytes.length} bytes)`);
+
+    const programs = await page.evaluate(() => Module._helix7_programs_built());
+    if (programs !== start.programs) fail(`${programs - start.programs} shader programs were built while the show played`);
 
     await press('Escape');
     await ended('Escape');

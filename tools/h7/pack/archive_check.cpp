@@ -1,13 +1,17 @@
 #include "tools/h7/pack/archive_check.h"
 
+#include "media/presentation_files.h"
 #include "platform/file_bytes.h"
-#include "platform/file_write.h"
 #include "app/seek.h"
+#include "platform/file_write.h"
 #include "platform/process.h"
+#include "platform/windows_path.h"
+#include "script/parse.h"
 #include "tools/h7/pack/player_runs.h"
 #include "tools/h7/pack/zip_archive.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 
 namespace {
@@ -114,8 +118,8 @@ bool checkSame(const std::string& h7, const fs::path& root, const std::string& s
 // Starts the packed helix7.exe and page on the unpacked presentation
 // `root`/unpacked/`folder`; each one that drew a frame or was left out adds
 // a line to `done`, each failure a line to `error`.
-bool startPackedPlayers(const fs::path& root, const std::string& folder, std::vector<std::string>& done,
-                        std::string& error) {
+bool startPackedPlayers(const fs::path& root, const std::string& folder, const HeldFrame& held,
+                        std::vector<std::string>& done, std::string& error) {
     const fs::path exeWork = root / "exe-run";
     const fs::path pageWork = root / "page-run";
     std::error_code failure;
@@ -127,7 +131,7 @@ bool startPackedPlayers(const fs::path& root, const std::string& folder, std::ve
     // Braces run them in order; each failure is told, the page's after the exe's.
     std::string failures;
     for (const PlayerRun& run : {runPackedExe((served / folder).string(), exeWork.string()),
-                                 runPackedPage(served.string(), folder, pageWork.string())}) {
+                                 runPackedPage(served.string(), folder, pageWork.string(), held)}) {
         if (run.outcome == PlayerRun::Outcome::failed)
             failures += (failures.empty() ? "" : "\n") + run.said;
         else
@@ -143,6 +147,26 @@ std::string bytesOf(const fs::path& path) {
 }
 
 }  // namespace
+
+int pageHoldTimeMs(const std::string& script, int32_t showLengthMs) {
+    const ParsedScript parsed = parseScript(script);
+    int first = -1;
+    for (const ScriptLine& line : parsed.lines) {
+        if (!line.keyword || line.problem != LineProblem::none || line.keyword->code != EventCode::blurScene) continue;
+        double start = 0.0, end = 0.0;
+        for (int k = 0; k < line.keyword->valueCount && size_t(k) < line.values.size(); ++k) {
+            if (line.keyword->values[k].field == Field::start) start = line.values[k].number;
+            if (line.keyword->values[k].field == Field::end) end = line.values[k].number;
+        }
+        // The capture's first frame from the window's middle, if it is still in the window.
+        if (!(start >= 0.0 && end > start && start * 1000.0 < showLengthMs)) continue;
+        const double middle = std::min((start + end) * 500.0, double(showLengthMs));
+        const int time = int(frameTimeMs(firstFrameAtOrAfter(int64_t(middle), checkFramesPerSecond), checkFramesPerSecond));
+        if (time < end * 1000.0 && time < showLengthMs && (first < 0 || time < first)) first = time;
+    }
+    if (first >= 0) return first;
+    return int(frameTimeMs(firstFrameAtOrAfter(std::max(showLengthMs, 0) / 2, checkFramesPerSecond), checkFramesPerSecond));
+}
 
 std::vector<int> comparedFrameTimes(int32_t showLengthMs) {
     // In the sample: the title world and its card, the gallery with its
@@ -194,7 +218,13 @@ bool checkArchive(const std::string& archivePath, const std::string& folder, con
     const fs::path packedFrames = root / "packed-frames";
     const fs::path sourceFrames = root / "source-frames";
     const std::string log = (root / "capture.log").string();
-    const std::vector<int> frameTimes = comparedFrameTimes(showLengthMs);
+    std::vector<int> frameTimes = comparedFrameTimes(showLengthMs);
+    const FileBytes script = readWholeFile(platform::resolveWindowsPath((unpacked / scriptFile).string()).path.c_str());
+    const HeldFrame held{pageHoldTimeMs(std::string(script.text()), showLengthMs), ""};
+    if (std::find(frameTimes.begin(), frameTimes.end(), held.timeMs) == frameTimes.end()) {
+        frameTimes.push_back(held.timeMs);
+        std::sort(frameTimes.begin(), frameTimes.end());
+    }
     if (!capture(h7, frameTimes, unpacked.string(), packedFrames.string(), log, error) ||
         !capture(h7, frameTimes, sourceDirectory, sourceFrames.string(), log, error))
         return false;
@@ -217,5 +247,8 @@ bool checkArchive(const std::string& archivePath, const std::string& folder, con
     }
     done.push_back("captured the unpacked presentation at " + std::to_string(compared) +
                    " times; every frame equals the source's");
-    return !startPlayers || startPackedPlayers(root, folder, done, error);
+    char heldName[32];
+    std::snprintf(heldName, sizeof heldName, "%07d.ppm", held.timeMs);
+    return !startPlayers ||
+           startPackedPlayers(root, folder, {held.timeMs, (packedFrames / heldName).string()}, done, error);
 }

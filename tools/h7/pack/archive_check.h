@@ -1,7 +1,8 @@
 // The check "h7 pack" makes before it calls an archive done: the archive is
 // read back, unpacked into a temporary folder, h7 check finds the same in the
 // presentation unpacked there as in the one it was packed from, and both are
-// captured at a few times and compared frame for frame.
+// captured at a few times and compared frame for frame; the packed page is
+// held at one of them.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -14,6 +15,12 @@ constexpr int checkFramesPerSecond = 10;
 // worlds, maps and pictures in view; each a frame time of a capture at
 // checkFramesPerSecond within the show, none twice.
 std::vector<int> comparedFrameTimes(int32_t showLengthMs);
+
+// The time (ms) the packed page is held at for its check: a frame time of the
+// check's captures from the middle of the show's first blur window, a frame
+// drawn from what was read back, or from the show's middle where it has none.
+// `script` is the scene script's text.
+int pageHoldTimeMs(const std::string& script, int32_t showLengthMs);
 
 // Checks the archive at `archivePath` whose entries lie under `folder`/
 // against the presentation in `sourceDirectory` (absolute), a show

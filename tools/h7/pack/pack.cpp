@@ -31,8 +31,9 @@ constexpr const char* about =
     "fixed files), each under the spelling the content uses, so that players on\n"
     "case-sensitive file systems and over HTTP find it; the players that are\n"
     "built (helix7.exe, helix7 for Linux, the browser player: index.html with\n"
-    "mp3_pieces.js, file_list.js, helix7.js, helix7.wasm and files.txt, the list\n"
-    "of files the page fetches);\n"
+    "mp3_pieces.js, file_list.js, service_worker.js, helix7.js, helix7.wasm,\n"
+    "files.txt, the list of files the page fetches, and hashes.txt, their SHA-256,\n"
+    "by which the page keeps them for visits without the network);\n"
     "README.txt, telling how to play it; CONTENTS.txt, listing every file's size.\n"
     "\n"
     "h7 check runs first: on a problem nothing is packed, unless --force. A file\n"
@@ -50,15 +51,16 @@ constexpr const char* about =
     "own, must write a screenshot of a frame (S) and end with status 0 on Escape;\n"
     "where chromium and python3 are installed, the unpacked index.html is served on\n"
     "127.0.0.1 and opened headless, answered \"ok\" in its start-up box, and must\n"
-    "draw frames without showing a message. A player whose programs are missing is\n"
-    "named as not started. A failing check leaves no archive and names the step\n"
-    "that failed.\n";
+    "draw frames without showing a message, its picture held inside the first\n"
+    "blur window (or at the show's middle) like the frame captured there. A\n"
+    "player whose programs are missing is named as not started. A failing check\n"
+    "leaves no archive and names the step that failed.\n";
 
 constexpr const char* after =
     "\n"
     "The players are looked for beside h7 (helix7), in ../build-win (helix7.exe)\n"
-    "and in ../build-web (index.html, mp3_pieces.js, file_list.js, helix7.js,\n"
-    "helix7.wasm) from h7's folder;\n"
+    "and in ../build-web (index.html, mp3_pieces.js, file_list.js,\n"
+    "service_worker.js, helix7.js, helix7.wasm) from h7's folder;\n"
     "each one not found is named as left out. Paths are relative to the\n"
     "directory h7 was started in. Exit status 1 when nothing was packed or the\n"
     "check failed.\n";

@@ -3,6 +3,7 @@
 #include "media/presentation_files.h"
 #include "platform/file_bytes.h"
 #include "tools/h7/common/path_within.h"
+#include "tools/h7/pack/sha256.h"
 
 #include <algorithm>
 #include <cctype>
@@ -32,6 +33,20 @@ void addFile(const std::string& path, const std::string& name, bool executable, 
              std::vector<ZipEntry>& entries, std::vector<std::string>& leftOut) {
     ZipEntry entry{name, {}, executable};
     if (readInto(path, what, entry.bytes, leftOut)) entries.push_back(std::move(entry));
+}
+
+// hashes.txt: every file the page fetches but the service worker itself,
+// which the browser checks on its own.
+ZipEntry webHashes(const std::vector<ZipEntry>& entries, const std::vector<std::string>& presentation) {
+    std::vector<std::string> fetched = {"index.html", "mp3_pieces.js", "file_list.js", "helix7.js", "helix7.wasm",
+                                        "files.txt"};
+    fetched.insert(fetched.end(), presentation.begin(), presentation.end());
+    std::string text;
+    for (const std::string& name : fetched) {
+        const auto entry = std::find_if(entries.begin(), entries.end(), [&](const ZipEntry& e) { return e.name == name; });
+        if (entry != entries.end()) text += sha256Hex(entry->bytes) + "  " + name + "\n";
+    }
+    return {"hashes.txt", text, false};
 }
 
 }  // namespace
@@ -127,6 +142,7 @@ void addPlayers(const Players& players, std::vector<ZipEntry>& entries, std::vec
     for (const char* file : webPlayerFiles)
         addFile((web / file).string(), file, false, "the browser player", entries, leftOut);
     entries.push_back({"files.txt", fileList, false});
+    entries.push_back(webHashes(entries, presentation));
 }
 
 ZipEntry readme(const std::string& title, const std::vector<ZipEntry>& entries, int32_t lengthMs) {

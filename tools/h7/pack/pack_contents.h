@@ -37,13 +37,15 @@ struct Players {
 };
 
 // The browser player's files, as make web builds them into its folder.
-inline constexpr const char* webPlayerFiles[] = {"index.html", "mp3_pieces.js", "file_list.js", "helix7.js",
-                                                 "helix7.wasm"};
+inline constexpr const char* webPlayerFiles[] = {"index.html", "mp3_pieces.js", "file_list.js", "service_worker.js",
+                                                 "helix7.js",  "helix7.wasm"};
 
 // Appends the players that exist, and to `leftOut` each one that does not.
 // `entries` holds the presentation's files when called: with the browser
-// player goes files.txt, the list of them its page fetches (one name a line,
-// sorted), so that the page plays exactly what was packed.
+// player go files.txt, the list of them its page fetches (one name a line,
+// sorted), so that the page plays exactly what was packed, and hashes.txt,
+// the SHA-256 of the page's files and of those (sha256sum's lines), by which
+// its service worker keeps them for visits without the network.
 void addPlayers(const Players& players, std::vector<ZipEntry>& entries, std::vector<std::string>& leftOut);
 
 // README.txt for the archive named `title`, telling how to run what `entries`

@@ -20,8 +20,18 @@ struct PlayerRun {
 // wine's prefix and the display.
 PlayerRun runPackedExe(const std::string& presentation, const std::string& work);
 
+// The frame the page is held at and compared with: a time of the show and
+// the frame h7 capture drew at it (a PPM).
+struct HeldFrame {
+    int timeMs = 0;
+    std::string capturedPpm;
+};
+
 // Serves `served` on 127.0.0.1 and opens `served`/`folder`/index.html in
 // headless Chromium, inside a page of the check's own that answers the
-// start-up box "ok" and waits for the player to present a frame with no
-// message shown. `work` as above.
-PlayerRun runPackedPage(const std::string& served, const std::string& folder, const std::string& work);
+// start-up box "ok", skips forward and holds the player's picture at
+// `held`'s time, with no message shown; its picture there must be like the
+// captured frame (its 16 x 12 block means within a few levels, where a world
+// left out differs by its brightness). `work` as above.
+PlayerRun runPackedPage(const std::string& served, const std::string& folder, const std::string& work,
+                        const HeldFrame& held);
